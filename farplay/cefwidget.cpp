@@ -7,6 +7,7 @@
 #include "hubcore.h"
 #include "language.h"
 #include "nativewindow.h"
+#include "platform.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -29,7 +30,6 @@ const QString kFacebookSignInPage = QStringLiteral("https://www.facebook.com/log
 const QString kDiscordSignInPage = QStringLiteral("https://discord.com/oauth2/authorize");
 
 constexpr int kMargin = 3;
-constexpr unsigned kWmDpiChangedAfterParent = 0x02E3;
 
 QString offlinePagePath()
 {
@@ -339,12 +339,8 @@ void CefWidget::showEvent(QShowEvent* event)
 
 bool CefWidget::nativeEvent(const QByteArray& eventType, void* message, long* result)
 {
-#ifdef Q_OS_WIN
-    if (eventType == "windows_generic_MSG" && static_cast<MSG*>(message)->message == kWmDpiChangedAfterParent)
+    if (Platform::isDpiChangedAfterParent(eventType, message))
         nudgeSize();
-#else
-    Q_UNUSED(kWmDpiChangedAfterParent)
-#endif
     return QWidget::nativeEvent(eventType, message, result);
 }
 

@@ -6,6 +6,7 @@
 
 #include "velmoraplatform_export.h"
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 
@@ -32,5 +33,9 @@ VELMORAPLATFORM_EXPORT QString userGeoIso2();
 // Folder searched first for libraries loaded later (SetDllDirectoryA); POSIX has no such
 // search path and answers true without doing anything.
 VELMORAPLATFORM_EXPORT bool setDllDirectory(const QString& path);
+
+// Whether a native event handed to QWidget::nativeEvent is WM_DPICHANGED_AFTERPARENT (a
+// parent window moved to a screen of another scale). POSIX has no such message: false.
+VELMORAPLATFORM_EXPORT bool isDpiChangedAfterParent(const QByteArray& eventType, const void* message);
 
 } // namespace Platform

@@ -77,4 +77,9 @@ bool setDllDirectory(const QString&)
     return true;
 }
 
+bool isDpiChangedAfterParent(const QByteArray&, const void*)
+{
+    return false;
+}
+
 } // namespace Platform

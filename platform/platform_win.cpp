@@ -35,7 +35,7 @@ QString userGeoIso2()
     const int length = GetGeoInfoW(id, GEO_ISO2, nullptr, 0, 0);
     if (length <= 0)
         return QString();
-    std::vector<wchar_t> buffer(size_t(length));
+    std::vector<wchar_t> buffer(static_cast<size_t>(length));
     if (GetGeoInfoW(id, GEO_ISO2, buffer.data(), length, 0) <= 0)
         return QString();
     return QString::fromWCharArray(buffer.data());
@@ -44,6 +44,12 @@ QString userGeoIso2()
 bool setDllDirectory(const QString& path)
 {
     return SetDllDirectoryA(path.toLocal8Bit().constData()) != 0;
+}
+
+bool isDpiChangedAfterParent(const QByteArray& eventType, const void* message)
+{
+    return eventType == "windows_generic_MSG"
+        && static_cast<const MSG*>(message)->message == WM_DPICHANGED_AFTERPARENT;
 }
 
 } // namespace Platform
