@@ -13,6 +13,7 @@ public:
     virtual bool initialize(const CefSettings& settings, CefRefPtr<CefCommandLine> commandLine) = 0;
     virtual bool createBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client, const CefString& url,
                                const CefBrowserSettings& settings) = 0;
+    // Called once the browser UI thread has ended: no callback runs any more.
     virtual void shutdown() = 0;
     // The Win32 window operations on the engine's own windows (see NativeWindow).
     virtual void setWindowText(CefWindowHandle window, const CefString& text) = 0;

@@ -11,6 +11,12 @@ EngineRuntime& EngineRuntime::instance()
     return runtime;
 }
 
+// A process may end without CefShutdown; its engine thread must not outlive it.
+EngineRuntime::~EngineRuntime()
+{
+    shutdown();
+}
+
 void EngineRuntime::setBackend(std::unique_ptr<EngineBackend> backend)
 {
     m_backend = std::move(backend);
@@ -28,10 +34,10 @@ bool EngineRuntime::initialize(const CefMainArgs& args, const CefSettings& setti
     if (application)
         application->OnBeforeCommandLineProcessing(CefString(), commandLine);
 
-    m_uiThread = new QThread;
+    m_uiThread = std::make_unique<QThread>();
     m_uiThread->setObjectName(QStringLiteral("engine-ui"));
-    m_uiContext = new QObject;
-    m_uiContext->moveToThread(m_uiThread);
+    m_uiContext = std::make_unique<QObject>();
+    m_uiContext->moveToThread(m_uiThread.get());
     m_uiThread->start();
 
     if (!m_backend->initialize(settings, commandLine)) {
@@ -48,16 +54,17 @@ bool EngineRuntime::initialize(const CefMainArgs& args, const CefSettings& setti
 
 void EngineRuntime::shutdown()
 {
-    if (m_backend)
-        m_backend->shutdown();
     if (m_uiThread) {
-        QMetaObject::invokeMethod(m_uiContext, [context = m_uiContext] { delete context; }, Qt::QueuedConnection);
         m_uiThread->quit();
         m_uiThread->wait();
-        delete m_uiThread;
+        // The thread has ended, so its context can go from here; work still queued for it
+        // (an OnContextInitialized a forwarding process never reached) is dropped with it.
+        m_uiContext.reset();
+        m_uiThread.reset();
     }
-    m_uiThread = nullptr;
-    m_uiContext = nullptr;
+    // No callback runs any more: the back end may let its browsers go.
+    if (m_backend)
+        m_backend->shutdown();
     m_application = nullptr;
     m_initialized = false;
 }
@@ -68,7 +75,7 @@ void EngineRuntime::postToUi(std::function<void()> work)
         qDebug() << "[engine] work dropped: the engine is not running";
         return;
     }
-    QMetaObject::invokeMethod(m_uiContext, std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_uiContext.get(), std::move(work), Qt::QueuedConnection);
 }
 
 void EngineRuntime::requestQuit()

@@ -30,8 +30,8 @@ public:
 
     // Runs work on the browser UI thread, in the order posted.
     void postToUi(std::function<void()> work);
-    bool onUiThread() const { return QThread::currentThread() == m_uiThread; }
-    QThread* uiThread() const { return m_uiThread; }
+    bool onUiThread() const { return QThread::currentThread() == m_uiThread.get(); }
+    QThread* uiThread() const { return m_uiThread.get(); }
 
     int nextBrowserId() { return ++m_lastBrowserId; }
     // The loop CefRunMessageLoop runs, which CefQuitMessageLoop ends.
@@ -41,11 +41,12 @@ public:
 
 private:
     EngineRuntime() = default;
+    ~EngineRuntime();
 
     std::unique_ptr<EngineBackend> m_backend;
     CefRefPtr<CefApp> m_application;
-    QThread* m_uiThread = nullptr;
-    QObject* m_uiContext = nullptr;  // lives on the UI thread; work is posted to it
+    std::unique_ptr<QThread> m_uiThread;
+    std::unique_ptr<QObject> m_uiContext;  // lives on the UI thread; work is posted to it
     QPointer<QEventLoop> m_messageLoop;
     bool m_initialized = false;
     std::atomic_int m_lastBrowserId{0};

@@ -45,8 +45,15 @@ bool ScriptedBackend::createBrowser(const CefWindowInfo& windowInfo, CefRefPtr<C
 
 void ScriptedBackend::shutdown()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_browsers.clear();
+    std::vector<CefRefPtr<ScriptedBrowser>> browsers;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        browsers.swap(m_browsers);
+    }
+    // Tests need not close their browsers; a client and its browsers must not keep each
+    // other alive past the engine.
+    for (const CefRefPtr<ScriptedBrowser>& browser : browsers)
+        browser->release();
 }
 
 std::vector<CefRefPtr<ScriptedBrowser>> ScriptedBackend::browsers() const

@@ -49,9 +49,31 @@ void ScriptedBrowser::post(std::function<void(CefRefPtr<CefClient>)> work)
 {
     CefRefPtr<ScriptedBrowser> self = this;
     EngineRuntime::instance().postToUi([self, work] {
-        if (self->m_client)
-            work(self->m_client);
+        if (CefRefPtr<CefClient> client = self->GetClient())
+            work(client);
     });
+}
+
+CefRefPtr<CefClient> ScriptedBrowser::GetClient()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_client;
+}
+
+void ScriptedBrowser::release()
+{
+    releaseContexts();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_client = nullptr;
+}
+
+void ScriptedBrowser::releaseContexts()
+{
+    // Contexts point back at the browser.
+    m_mainFrame->setContext(nullptr);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const CefRefPtr<ScriptedFrame>& frame : m_subFrames)
+        frame->setContext(nullptr);
 }
 
 void ScriptedBrowser::doCreated()
@@ -239,11 +261,7 @@ void ScriptedBrowser::CloseBrowser(bool)
             return;
         if (handler)
             handler->OnBeforeClose(self.get());
-        // Contexts point back at the browser; let the browser go.
-        self->m_mainFrame->setContext(nullptr);
-        std::lock_guard<std::mutex> lock(self->m_mutex);
-        for (const CefRefPtr<ScriptedFrame>& frame : self->m_subFrames)
-            frame->setContext(nullptr);
+        self->releaseContexts();
     });
 }
 

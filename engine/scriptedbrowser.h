@@ -34,7 +34,7 @@ public:
     void SetFocus(bool focus) override { focused = focus; }
     void SendFocusEvent(bool setFocus) override { focused = setFocus; }
     CefWindowHandle GetWindowHandle() override { return m_windowInfo.window; }
-    CefRefPtr<CefClient> GetClient() override { return m_client; }
+    CefRefPtr<CefClient> GetClient() override;
     void WasResized() override { ++resizes; }
     void ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client, const CefBrowserSettings& settings,
                       const CefPoint& inspectElementAt) override;
@@ -80,12 +80,17 @@ public:
     std::atomic_bool devToolsShown{false};
     CefWindowInfo devToolsWindow() const;
 
+    // The engine has shut down and calls nobody any more: the browser lets its client and
+    // its frames' contexts go, which hold it in turn (a client keeps its browsers).
+    void release();
+
 private:
     void post(std::function<void(CefRefPtr<CefClient>)> work);
+    void releaseContexts();
 
     const int m_id;
     const CefWindowInfo m_windowInfo;
-    const CefRefPtr<CefClient> m_client;
+    CefRefPtr<CefClient> m_client;  // guarded by m_mutex
     const bool m_popup;
     const CefRefPtr<ScriptedFrame> m_mainFrame;
     mutable std::mutex m_mutex;

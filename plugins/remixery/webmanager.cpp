@@ -90,6 +90,13 @@ WebManager::~WebManager()
         info.semaphore->release();
         info.future.waitForFinished();
     }
+    // A view and spinner made without a parent widget have no other owner.
+    for (const ViewInfo& info : qAsConst(m_views)) {
+        if (info.view && !info.view->parent())
+            delete info.view;
+        if (info.spinner && !info.spinner->parent())
+            delete info.spinner;
+    }
 }
 
 void WebManager::createBrowser(int type, const QString& url, QWidget* parent)
