@@ -1,3 +1,4 @@
+#include "ownedprocess.h"
 #include "testhome.h"
 
 #include <QDir>
@@ -28,11 +29,6 @@ private slots:
 
     void cleanup()
     {
-        for (QProcess* process : qAsConst(m_running)) {
-            process->kill();
-            process->waitForFinished();
-            delete process;
-        }
         m_running.clear();
         m_home.reset();
     }
@@ -149,14 +145,14 @@ private:
 
     void start(const QStringList& arguments)
     {
-        auto* process = new QProcess;
+        OwnedProcess process(new QProcess);
         process->setProgram(QStringLiteral(VD_FARPLAY));
         process->setArguments(arguments);
         process->setStandardOutputFile(m_home->path() + QStringLiteral("/farplay.out"));
         process->setStandardErrorFile(m_home->path() + QStringLiteral("/farplay.err"));
         process->start();
         QVERIFY(process->waitForStarted());
-        m_running.append(process);
+        m_running.push_back(std::move(process));
     }
 
     void forward(const char* argument)
@@ -188,7 +184,7 @@ private:
     }
 
     std::unique_ptr<TestHome> m_home;
-    QList<QProcess*> m_running;
+    std::vector<OwnedProcess> m_running;
 };
 
 QTEST_GUILESS_MAIN(TestFarplayProcess)

@@ -6,6 +6,7 @@
 #include "imagemanager.h"
 #include "iplugin.h"
 #include "log.h"
+#include "logcapture.h"
 #include "pluginids.h"
 #include "pluginsglobal.h"
 #include "simpleplugin.h"
@@ -193,14 +194,16 @@ private slots:
         QFETCH(int, expected);
         FileWatcher* watcher = FileWatcher::instance();
         QSignalSpy spy(watcher, &FileWatcher::fileEvent);
+        LogCapture log;
         writeFile(watcher->controlFilePath(), written);
         if (expected < 0) {
-            QTest::qWait(300);
+            // The watcher has read the file once it has logged what it refused.
+            QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("unknown request in the control file")) > 0, 5000);
             QCOMPARE(spy.count(), 0);
             return;
         }
         QVERIFY(spy.wait(5000));
-        QTest::qWait(100);
+        QTest::qWait(100);  // nothing more arrives
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first().first().value<FileWatcher::FileEvent>(), FileWatcher::FileEvent(expected));
     }

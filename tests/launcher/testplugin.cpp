@@ -10,6 +10,8 @@
 #include "simpleplugin.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
@@ -137,7 +139,9 @@ private:
     ACCOUNTINFO m_info;
 };
 #elif TP_ROLE == 3
-// Reports finish at once, or never when VD_TEST_STATS is "never".
+// Reports finish at once, or never when VD_TEST_STATS is "never". Every completion poll is
+// journaled with the report it asks about ("isDone 2", "isDone final"), and stop tells how
+// long after reportFinal it came, on this process's monotonic clock.
 class TestPlugin : public QObject, public JournaledPlugin, public IBuriedpoint
 {
     Q_OBJECT
@@ -146,6 +150,12 @@ class TestPlugin : public QObject, public JournaledPlugin, public IBuriedpoint
 
 public:
     TestPlugin() : JournaledPlugin(this) {}
+    bool stop() override
+    {
+        if (m_finalClock.isValid())
+            journal(QStringLiteral("stop %1 ms after reportFinal").arg(m_finalClock.elapsed()));
+        return JournaledPlugin::stop();
+    }
     QUuid postUploadEffects(const QJsonObject&) override { return QUuid::createUuid(); }
     QUuid postEffectsTriggered(const QJsonObject&) override { return QUuid::createUuid(); }
     QUuid postModEvents(const QJsonObject&) override { return QUuid::createUuid(); }
@@ -153,15 +163,28 @@ public:
     QUuid report(const int& kind) override
     {
         journal(QStringLiteral("report %1").arg(kind));
-        return QUuid::createUuid();
+        const QUuid id = QUuid::createUuid();
+        m_reports.insert(id, QString::number(kind));
+        return id;
     }
     QUuid postStreamGameClick(const StreamClickStats&) override { return QUuid::createUuid(); }
-    bool isDone(const QUuid&) override { return qEnvironmentVariable("VD_TEST_STATS") != QLatin1String("never"); }
+    bool isDone(const QUuid& id) override
+    {
+        journal(QStringLiteral("isDone %1").arg(m_reports.value(id, QStringLiteral("unknown"))));
+        return qEnvironmentVariable("VD_TEST_STATS") != QLatin1String("never");
+    }
     QUuid reportFinal() override
     {
         journal(QStringLiteral("reportFinal"));
-        return QUuid::createUuid();
+        m_finalClock.start();
+        const QUuid id = QUuid::createUuid();
+        m_reports.insert(id, QStringLiteral("final"));
+        return id;
     }
+
+private:
+    QHash<QUuid, QString> m_reports;
+    QElapsedTimer m_finalClock;
 };
 #else
 class TestPlugin : public QObject, public JournaledPlugin

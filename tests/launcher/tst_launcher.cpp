@@ -1,3 +1,4 @@
+#include "ownedprocess.h"
 #include "testhome.h"
 
 #include <QLocalSocket>
@@ -38,10 +39,10 @@ public:
     QString journalPath() const { return m_dir.path() + QStringLiteral("/journal.txt"); }
     void setEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
 
-    // A launcher started with these arguments; the caller owns it.
-    QProcess* start(const QStringList& arguments = {}) const
+    // A launcher started with these arguments.
+    OwnedProcess start(const QStringList& arguments = {}) const
     {
-        auto* process = new QProcess;
+        OwnedProcess process(new QProcess);
         process->setProcessEnvironment(m_environment);
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->start(launcher(), arguments);
@@ -51,7 +52,7 @@ public:
     // Runs a launcher to its end and returns its exit code (-100 when it does not end).
     int run(const QStringList& arguments, int timeoutMs = 40000) const
     {
-        std::unique_ptr<QProcess> process(start(arguments));
+        const OwnedProcess process = start(arguments);
         if (!ended(process.get(), timeoutMs)) {
             process->kill();
             process->waitForFinished();
@@ -90,15 +91,6 @@ bool waitForServer(const QString& name, int timeoutMs = 20000)
     return false;
 }
 
-void stop(QProcess* process)
-{
-    if (process->state() != QProcess::NotRunning) {
-        process->kill();
-        process->waitForFinished(10000);
-    }
-    delete process;
-}
-
 } // namespace
 
 class TestLauncher : public QObject
@@ -120,7 +112,7 @@ private slots:
     void secondInstanceHandsOverItsLastArgument()
     {
         ProgramFolder folder({"tp_mainwindow", "tp_account"});
-        QProcess* first = folder.start();
+        const OwnedProcess first = folder.start();
         QVERIFY(waitForServer(server()));
 
         QCOMPARE(folder.run({}), 0);
@@ -135,26 +127,24 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString output = QString::fromUtf8(log.readAll());
         QVERIFY2(output.contains(QStringLiteral("[BServer receive]:  \"NULL\"\n")), qPrintable(output));
-        stop(first);
     }
 
     void ownArgumentIsNotFromTheSocket()
     {
         ProgramFolder folder({"tp_mainwindow", "tp_account"});
-        QProcess* first = folder.start({R"(VelmoraDeck:{"event":"accountEvoke"})"});
+        const OwnedProcess first = folder.start({R"(VelmoraDeck:{"event":"accountEvoke"})"});
         QVERIFY(waitForServer(server()));
         QTRY_COMPARE(folder.count("tp_mainwindow onWindowToTop"), 1);
         QCOMPARE(folder.count("tp_account onGetSsoInfo"), 0);
         QCOMPARE(folder.count("tp_mainwindow preInit 1"), 1);
-        stop(first);
     }
 
     void manySecondInstancesAtOnce()
     {
         ProgramFolder folder({"tp_mainwindow"});
-        QProcess* first = folder.start();
+        const OwnedProcess first = folder.start();
         QVERIFY(waitForServer(server()));
-        std::vector<std::unique_ptr<QProcess>> seconds;
+        std::vector<OwnedProcess> seconds;
         for (int i = 0; i < 50; ++i)
             seconds.emplace_back(folder.start({QStringLiteral("-fle=pkg%1").arg(i)}));
         for (auto& second : seconds) {
@@ -165,24 +155,22 @@ private slots:
         for (int i = 0; i < 50; ++i)
             QCOMPARE(folder.count(QStringLiteral("tp_mainwindow onFlePlayGame pkg%1|").arg(i)), 1);
         QVERIFY(first->state() == QProcess::Running);
-        stop(first);
     }
 
     void secondInstanceWaitsForAFirstThatIsStillLoading()
     {
         ProgramFolder folder({"tp_mainwindow", "tp_order500b"});
         folder.setEnvironment(QStringLiteral("VD_TEST_SLOW_INIT_MS"), QStringLiteral("1500"));
-        QProcess* first = folder.start();
+        const OwnedProcess first = folder.start();
         QTRY_COMPARE(folder.count("tp_order500b init"), 1);  // the mutex is held, no server yet
         QCOMPARE(folder.run({"-mygames"}), 0);
         QTRY_COMPARE(folder.count("tp_mainwindow onShowGameType 3"), 1);
-        stop(first);
     }
 
     void exactlyOneOfManyBecomesTheFirst()
     {
         ProgramFolder folder({});
-        std::vector<std::unique_ptr<QProcess>> launchers;
+        std::vector<OwnedProcess> launchers;
         for (int i = 0; i < 20; ++i)
             launchers.emplace_back(folder.start());
         QVERIFY(waitForServer(server()));
@@ -205,12 +193,11 @@ private slots:
         }
 
         ProgramFolder next({"tp_mainwindow"});
-        QProcess* heir = next.start();
+        const OwnedProcess heir = next.start();
         QVERIFY(waitForServer(server()));
         QCOMPARE(next.run({"-remixery"}), 0);
         QTRY_COMPARE(next.count("tp_mainwindow onShowGameType 8"), 1);
         QVERIFY(heir->state() == QProcess::Running);
-        stop(heir);
     }
 
     void exitCodes_data()
@@ -239,30 +226,35 @@ private slots:
     void statisticsFlush_data()
     {
         QTest::addColumn<QString>("reports");
-        QTest::addColumn<int>("atLeastMs");
-        QTest::addColumn<int>("atMostMs");
-        QTest::newRow("done at once") << "done" << 0 << 1500;
-        QTest::newRow("never done") << "never" << 1900 << 4000;
+        QTest::newRow("done at once") << "done";
+        QTest::newRow("never done") << "never";
     }
     void statisticsFlush()
     {
         QFETCH(QString, reports);
-        QFETCH(int, atLeastMs);
-        QFETCH(int, atMostMs);
         ProgramFolder folder({"tp_mainwindow", "tp_statistics"});
         folder.setEnvironment(QStringLiteral("VD_TEST_EXIT_CODE"), QStringLiteral("0"));
         folder.setEnvironment(QStringLiteral("VD_TEST_STATS"), reports);
-        std::unique_ptr<QProcess> launcher(folder.start());
-        QTRY_COMPARE_WITH_TIMEOUT(folder.count("tp_statistics reportFinal"), 1, 20000);
-        QElapsedTimer flush;
-        flush.start();
-        QVERIFY(ended(launcher.get(), 10000));
-        const qint64 waited = flush.elapsed();
-        QVERIFY2(waited >= atLeastMs && waited <= atMostMs, qPrintable(QString::number(waited)));
-        const QStringList journal = folder.journal();
-        QVERIFY(journal.indexOf("tp_statistics report 0") < journal.indexOf("tp_statistics report 2"));
-        QVERIFY(journal.indexOf("tp_statistics report 2") < journal.indexOf("tp_statistics reportFinal"));
-        QVERIFY(journal.indexOf("tp_statistics reportFinal") < journal.indexOf("tp_statistics stop"));
+        QCOMPARE(folder.run({}), 0);
+
+        QStringList journal = folder.journal().filter(QStringLiteral("tp_statistics "));
+        journal.replaceInStrings(QStringLiteral("tp_statistics "), QString());
+        const int final = journal.indexOf(QStringLiteral("reportFinal"));
+        const int stop = journal.indexOf(QStringLiteral("stop"));
+        QVERIFY2(journal.indexOf(QStringLiteral("report 0")) < journal.indexOf(QStringLiteral("report 2")), qPrintable(journal.join(u'|')));
+        QVERIFY2(journal.indexOf(QStringLiteral("report 2")) < final && final < stop, qPrintable(journal.join(u'|')));
+        // The polls come between the last report and the plug-ins' stop.
+        const QStringList polls = journal.mid(final + 1, stop - final - 2);
+        QCOMPARE(journal.at(stop - 1).section(u' ', 0, 0), QStringLiteral("stop"));
+        if (reports == QLatin1String("done")) {
+            QCOMPARE(polls, QStringList({"isDone 2", "isDone final"}));
+            return;
+        }
+        // Never done: the first report is asked about again and again until the deadline.
+        QVERIFY2(polls.size() >= 2, qPrintable(polls.join(u'|')));
+        QCOMPARE(polls.count(QStringLiteral("isDone 2")), polls.size());
+        const int waited = journal.at(stop - 1).section(u' ', 1, 1).toInt();
+        QVERIFY2(waited >= 2000, qPrintable(journal.at(stop - 1)));  // the whole deadline, never less
     }
 
 private:

@@ -64,10 +64,11 @@ private slots:
         QWidget parent;
         parent.resize(600, 400);
         parent.show();
-        QElapsedTimer clock;
-        clock.start();
+        // A queued call runs only if showTip spins the event loop, which it must not do.
+        bool loopRan = false;
+        QMetaObject::invokeMethod(&parent, [&loopRan] { loopRan = true; }, Qt::QueuedConnection);
         Toast::showTip(QStringLiteral("Press ESC to exit fullscreen."), &parent, false, 300, Toast::TopCenter);
-        QVERIFY(clock.elapsed() < 250);
+        QVERIFY(!loopRan);
         QList<QLabel*> tips = parent.findChildren<QLabel*>();
         QCOMPARE(tips.size(), 1);
         QVERIFY(tips.first()->isVisible());
