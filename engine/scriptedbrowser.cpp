@@ -202,14 +202,16 @@ void ScriptedBrowser::doFocusRequest()
     CefRefPtr<ScriptedBrowser> self = this;
     post([self](CefRefPtr<CefClient> client) {
         CefRefPtr<CefFocusHandler> handler = client->GetFocusHandler();
-        ++self->focusRequests;
+        // The request is counted once its outcome is recorded, so a test that waits for the
+        // count reads the whole outcome.
         if (handler && handler->OnSetFocus(self.get(), FOCUS_SOURCE_SYSTEM)) {
             ++self->focusRefusals;
-            return;
+        } else {
+            self->focused = true;
+            if (handler)
+                handler->OnGotFocus(self.get());
         }
-        self->focused = true;
-        if (handler)
-            handler->OnGotFocus(self.get());
+        ++self->focusRequests;
     });
 }
 

@@ -62,22 +62,23 @@ T* reference(const QObject* holder, const char* name)
     return qobject_cast<T*>(holder->property(name).value<QPointer<QObject>>().data());
 }
 
-QString offlinePagePath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/www/offline.html");
-}
-
-bool isOfflinePage(const QUrl& url)
-{
-    return url.isLocalFile() && url.toLocalFile() == offlinePagePath();
-}
-
 } // namespace
 
 WebManager::WebManager(QObject* parent)
     : QObject(parent)
+    , m_programFolder(QCoreApplication::applicationDirPath())
     , m_requests(*this)
 {
+}
+
+QString WebManager::offlinePagePath() const
+{
+    return m_programFolder + QStringLiteral("/www/offline.html");
+}
+
+bool WebManager::isOfflinePage(const QUrl& url) const
+{
+    return url.isLocalFile() && url.toLocalFile() == offlinePagePath();
 }
 
 WebManager::~WebManager()
@@ -116,7 +117,7 @@ void WebManager::createBrowser(int type, const QString& url, QWidget* parent)
     auto* bridge = new WebBridge(this);
     connect(bridge, &WebBridge::htmlData, this, &WebManager::onHtmlData);
 
-    auto* spinner = new Waitloading(QCoreApplication::applicationDirPath() + QStringLiteral("/image/lo.svg"), parent);
+    auto* spinner = new Waitloading(m_programFolder + QStringLiteral("/image/lo.svg"), parent);
     m_views.insert(type, ViewInfo{view, bridge, spinner, url});
 
     view->setContextMenuPolicy(Qt::NoContextMenu);
@@ -320,9 +321,9 @@ void WebManager::onHtmlData(const QString& data)
         sendMessage(page, callback, reply);
 }
 
-void WebManager::dispatchRequest(const QString& event, QJsonObject& reply, const QJsonObject& request, int page)
+bool WebManager::dispatchRequest(const QString& event, QJsonObject& reply, const QJsonObject& request, int page)
 {
-    m_requests.handle(event, reply, request, page);
+    return m_requests.handle(event, reply, request, page);
 }
 
 QJsonObject WebManager::installedAppsJson() const

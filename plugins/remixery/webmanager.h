@@ -76,8 +76,9 @@ public:
     void clientRealSearch(const QString& query, const QVariant& context);
     void notifyInstalledAppsChanged();
 
-    // Runs the handler of one bridge request; an event without a handler does nothing.
-    void dispatchRequest(const QString& event, QJsonObject& reply, const QJsonObject& request, int page);
+    // Runs the handler of one bridge request; an event without a handler does nothing and
+    // gives false.
+    bool dispatchRequest(const QString& event, QJsonObject& reply, const QJsonObject& request, int page);
     // {"action": "all", "apps": [{"package_name": ...}, ...]}
     QJsonObject installedAppsJson() const;
     // The token fields of a signed-in account; nothing for a signed-out one.
@@ -91,6 +92,9 @@ public:
 
     // Tests shorten the load time-out; call before createBrowser.
     void setLoadTimeout(int milliseconds) { m_loadTimeoutMs = milliseconds; }
+    // The folder of the local pages and images (www/, image/); the program's own by
+    // default. Tests give one of their own.
+    void setProgramFolder(const QString& folder) { m_programFolder = folder; }
 
     // The queue worker of one page type.
     static void send(WebManager* manager, SendInfo* info);
@@ -102,6 +106,8 @@ private slots:
     void onLoadFinished(bool ok);
 
 private:
+    QString offlinePagePath() const;
+    bool isOfflinePage(const QUrl& url) const;
     void loadOfflinePage();
     QWebEnginePage* remixeryPage() const;
 
@@ -112,5 +118,6 @@ private:
     int m_activePage = 1;
     int m_loadRetries = kLoadRetries;
     int m_loadTimeoutMs = kLoadTimeoutMs;
+    QString m_programFolder;
     WebRequestHandler m_requests;
 };

@@ -207,16 +207,28 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // Plug-ins built apart find each other by these texts.
+    void providerIdsAsTheHostRegistersThem_data()
+    {
+        QTest::addColumn<QUuid>("id");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("account") << kAccountPluginId << "{91240a5d-8a30-46b6-b9db-40412ff98cc4}";
+        QTest::newRow("browser") << kBrowserPluginId << "{f4101670-6e1d-4e94-83a4-2a8c81b0ea90}";
+        QTest::newRow("statistics") << kBuriedpointPluginId << "{d648d6aa-6bfa-42fb-a488-27c34bedd784}";
+        QTest::newRow("remixery") << kRemixeryPluginId << "{1864879f-972e-4fde-913a-1b7b8e7a448d}";
+        QTest::newRow("network") << kHttpDaoMgrPluginId << "{c16069d4-2677-4971-a0d4-cb915080ad6c}";
+        QTest::newRow("main window") << kMainWindowPluginId << "{243c31c1-2d9b-56cb-adac-def801894f8e}";
+        QTest::newRow("game library") << kMyGamePluginId << "{92235871-54dd-40b0-a498-b813a284798e}";
+        QTest::newRow("settings") << kSettingPluginId << "{2aa56a0e-6afc-36ec-8308-9fc0e2a2d9e8}";
+        QTest::newRow("side bar") << kSideBarPluginId << "{7d11d166-98c7-bfd3-6e21-37594223d3e1}";
+        QTest::newRow("emulator manager") << kSimulatorMgrPluginId << "{7efbd8f1-de24-5ddc-83c5-24c0b1e0617e}";
+        QTest::newRow("strategy") << kStrategyPluginId << "{66fe8a25-dc02-4806-a68d-537ec7a2b626}";
+    }
     void providerIdsAsTheHostRegistersThem()
     {
-        QCOMPARE(kMainWindowPluginId.toString(), QStringLiteral("{243c31c1-2d9b-56cb-adac-def801894f8e}"));
-        QCOMPARE(kRemixeryPluginId.toString(), QStringLiteral("{1864879f-972e-4fde-913a-1b7b8e7a448d}"));
-        const QList<QUuid> ids = {kAccountPluginId, kBrowserPluginId, kBuriedpointPluginId, kRemixeryPluginId,
-                                  kHttpDaoMgrPluginId, kMainWindowPluginId, kMyGamePluginId, kSettingPluginId,
-                                  kSideBarPluginId, kSimulatorMgrPluginId, kStrategyPluginId};
-        for (const QUuid& id : ids)
-            QVERIFY2(!id.isNull(), "a provider id failed to parse");
-        QCOMPARE(QSet<QUuid>(ids.begin(), ids.end()).size(), ids.size());
+        QFETCH(QUuid, id);
+        QFETCH(QString, text);
+        QCOMPARE(id.toString(), text);
     }
 
     void oneObjectAnswersEachOfItsInterfaces()

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 #include <QtTest>
@@ -57,28 +58,40 @@ private slots:
     {
         QTest::addColumn<bool>("retry");
         QTest::addColumn<bool>("loadsAtOnce");
+        QTest::addColumn<int>("retryMs");
+        QTest::addColumn<int>("timeoutMs");
         QTest::addColumn<QStringList>("loads");
         const QString offline = CefWidget::offlinePageUrl();
-        QTest::newRow("loads before the retry") << true << true << QStringList();
-        QTest::newRow("still loading: one reload, then the offline page") << true << false << QStringList{kGameUrl, offline};
-        QTest::newRow("no retry: the offline page at the time-out") << false << false << QStringList{offline};
+        // A load that ends stops both timers whenever its end is delivered: long ones there,
+        // so that a slow machine cannot fire them first.
+        QTest::newRow("loads before the retry") << true << true << 100 * kRetryMs << 100 * kTimeoutMs << QStringList();
+        QTest::newRow("still loading: one reload, then the offline page")
+            << true << false << 2 * kRetryMs << 2 * kTimeoutMs << QStringList{kGameUrl, offline};
+        QTest::newRow("no retry: the offline page at the time-out")
+            << false << false << kRetryMs << kTimeoutMs << QStringList{offline};
     }
 
     void timers()
     {
         QFETCH(bool, retry);
         QFETCH(bool, loadsAtOnce);
+        QFETCH(int, retryMs);
+        QFETCH(int, timeoutMs);
         QFETCH(QStringList, loads);
+        m_widget->setLoadIntervals(retryMs, timeoutMs);
         m_widget->setRetryLoad(retry);
         start(kGameUrl);
         QVERIFY(m_widget->isLoadingShown());
         QVERIFY(!backend()->windowVisible(m_browser->GetWindowHandle()));
-        if (loadsAtOnce)
-            m_browser->doLoadEnd(m_browser->mainFrame().get(), 200);
-        QTest::qWait(kTimeoutMs + 250);
+        if (loadsAtOnce) {
+            QCOMPARE(runningLoadTimers(retryMs, timeoutMs), 2);
+            loadEnd();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(texts(m_browser->mainFrame()->loadedUrls()), loads, 10000 + timeoutMs);
+        // No timer left running: nothing more can be loaded.
+        QTRY_COMPARE(runningLoadTimers(retryMs, timeoutMs), 0);
         QCOMPARE(texts(m_browser->mainFrame()->loadedUrls()), loads);
         if (loadsAtOnce) {
-            QVERIFY(!m_widget->isLoadingShown());
             QVERIFY(backend()->windowVisible(m_browser->GetWindowHandle()));
             const qreal ratio = m_widget->devicePixelRatioF();
             const CefRect fitted = backend()->windowGeometry(m_browser->GetWindowHandle());
@@ -147,7 +160,8 @@ private slots:
         m_browser->doLoadEnd(m_browser->mainFrame().get(), status);
         m_browser->doLoadEnd(m_browser->mainFrame().get(), status);
         QTRY_VERIFY(!m_widget->isLoadingShown());
-        QTest::qWait(200);
+        QTRY_COMPARE(received.count(), reports);
+        QTest::qWait(300);  // nothing more arrives
         QCOMPARE(received.count(), reports);
         if (reports)
             QCOMPARE(received.first().first().toString(), QStringLiteral("-loginPageShow"));
@@ -242,6 +256,15 @@ private:
         QTRY_COMPARE(backend()->browsers().size(), before + 1);
         m_browser = backend()->browsers().back();
         QTRY_VERIFY(m_widget->browser());
+    }
+
+    // The widget's retry and time-out timers that are running.
+    int runningLoadTimers(int retryMs, int timeoutMs) const
+    {
+        const QList<QTimer*> timers = m_widget->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        return int(std::count_if(timers.cbegin(), timers.cend(), [=](const QTimer* timer) {
+            return timer->isActive() && (timer->interval() == retryMs || timer->interval() == timeoutMs);
+        }));
     }
 
     void loadEnd()

@@ -59,7 +59,8 @@ private slots:
             dialog->form().pushButton_close->click();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(deleted.count(), 1);
-        QTest::qWait(200);
+        QTRY_COMPARE(received.count(), messages);
+        QTest::qWait(300);  // nothing more arrives
         QCOMPARE(received.count(), messages);
         if (messages)
             QCOMPARE(received.first().first().toString(), QStringLiteral("-closeLogin"));

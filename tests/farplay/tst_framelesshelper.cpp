@@ -185,11 +185,13 @@ private slots:
 
     void destructionReleasesTheWindow()
     {
-        const Qt::WindowFlags flags = m_window->windowFlags();
+        // The flags the window had when it was attached come back, whatever changed since.
+        const Qt::WindowFlags attached = m_window->windowFlags();
+        m_window->setWindowFlags(attached | Qt::WindowStaysOnTopHint);
         m_helper.reset();
         QVERIFY(!m_window->testAttribute(Qt::WA_MouseTracking));
         QVERIFY(!m_window->testAttribute(Qt::WA_Hover));
-        QCOMPARE(m_window->windowFlags(), flags);
+        QCOMPARE(m_window->windowFlags(), attached);
     }
 
 private:

@@ -195,12 +195,13 @@ private slots:
         m_browser->doDragFile("/home/user/notes.txt");
         m_browser->doFocusRequest();
         m_browser->doTitle("Sky Racer");
-        QTRY_COMPARE(m_browser->focusRequests.load(), 1);
+        // The events are delivered in order: once the title is there, the others are done.
+        QTRY_COMPARE(text(ScriptedBackend::current()->windowText(m_browser->GetWindowHandle())), QStringLiteral("Sky Racer"));
+        QCOMPARE(m_browser->focusRequests.load(), 1);
         QCOMPARE(m_browser->menusShown.load(), 0);
         QCOMPARE(m_browser->menusSuppressed.load(), 1);
         QCOMPARE(m_browser->dragsRefused.load(), 1);
         QCOMPARE(m_browser->focusRefusals.load(), 1);
-        QCOMPARE(text(ScriptedBackend::current()->windowText(m_browser->GetWindowHandle())), QStringLiteral("Sky Racer"));
     }
 
     void detachedWidgetHearsNothing()

@@ -105,7 +105,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_widget.count(QStringLiteral("onExternalProtocol")), 1, 20000);
         QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.first().first().toString(), QStringLiteral("-showMainwindow"));
-        QTest::qWait(200);
+        QTest::qWait(200);  // no late hand-over to the desktop either
         QCOMPARE(m_systemUrls, QStringList());
     }
 
@@ -113,7 +113,7 @@ private slots:
     {
         QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, QPoint(400, 300));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->windowTitle(), QStringLiteral("context menu asked"), 20000);
-        QTest::qWait(300);
+        QTest::qWait(300);  // no menu comes later either
         QVERIFY(!QApplication::activePopupWidget());
     }
 

@@ -1,5 +1,6 @@
 #include "bclient.h"
 #include "bserver.h"
+#include "logcapture.h"
 #include "testhome.h"
 
 #include <QLocalSocket>
@@ -203,14 +204,23 @@ private slots:
         delete sender;
     }
 
-    void clientWithoutServerGivesUpAtOnce()
+    void clientWithoutServerTriesOnce()
     {
-        QElapsedTimer clock;
-        clock.start();
+        const QString name = home.runtime() + QStringLiteral("/nobody.sock");
+        LogCapture warnings;
         BClient client;
-        client.connectServer(home.runtime() + QStringLiteral("/nobody.sock"));
+        client.connectServer(name);
+        QCOMPARE(warnings.count(QStringLiteral("[BClient] cannot reach")), 1);
+
+        // One try, then nothing more: a server that starts afterwards hears nothing.
+        BServer server;
+        QStringList log;
+        record(server, log);
+        server.start(name);
         client.sendMessage(QStringLiteral("-closeLogin"));
-        QVERIFY(clock.elapsed() < 5000);
+        QTest::qWait(BServer::kIdleMs + 100);  // nothing arrives
+        QVERIFY(log.isEmpty());
+        QCOMPARE(warnings.count(QStringLiteral("[BClient] cannot reach")), 1);
     }
 
 private:

@@ -15,23 +15,28 @@ public:
     void closeBootAnimation(bool) override {}
     void changeBannerBackground(const BannerImage&) override {}
     bool isLoadingShown() override { return false; }
-    void quitRequested() override { ++quits; }
+    void quitRequested() override
+    {
+        ++quits;
+        if (exitCode >= 0)
+            QCoreApplication::exit(exitCode);
+    }
     void searchInGooglePlay(const QString&) override {}
     void showRealSearchResult(const QList<SearchResultApp>&, QVariant) override {}
 
     int quits = 0;
+    int exitCode = -1;  // ends the event loop with this code when asked to quit
 };
 
-// Runs the event loop until it ends or timeoutMs pass; true when something ended it.
-bool loopEnds(int timeoutMs)
+constexpr int kTimedOut = 99;
+
+// Runs the event loop until it ends or timeoutMs pass; the loop's exit code, kTimedOut
+// when it did not end.
+int runLoop(int timeoutMs)
 {
-    bool timedOut = false;
-    QTimer::singleShot(timeoutMs, [&timedOut] {
-        timedOut = true;
-        QCoreApplication::exit(99);
-    });
-    const int code = QCoreApplication::exec();
-    return !timedOut && code == 0;
+    QObject context;
+    QTimer::singleShot(timeoutMs, &context, [] { QCoreApplication::exit(kTimedOut); });
+    return QCoreApplication::exec();
 }
 
 } // namespace
@@ -41,6 +46,8 @@ class TestBApplication : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { static_cast<BApplication*>(qApp)->mainWindow = nullptr; }
+
     void quitRequestWithAVisibleWidgetDoesNothing()
     {
         auto* app = static_cast<BApplication*>(qApp);
@@ -50,9 +57,8 @@ private slots:
         app->mainWindow = &recorder;
         QVERIFY(!app->onQuitRequested());
         QTimer::singleShot(0, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
-        QVERIFY2(!loopEnds(300), "a quit event ended the loop directly");
+        QCOMPARE(runLoop(300), kTimedOut);  // a quit event does not end the loop directly
         QCOMPARE(recorder.quits, 0);
-        app->mainWindow = nullptr;
     }
 
     void mainWindowDecides()
@@ -62,19 +68,24 @@ private slots:
         app->mainWindow = &recorder;
         QWidget window;
         window.show();
+        recorder.exitCode = 42;
         QTimer::singleShot(0, [&window] { window.close(); });  // the last window closes
-        QVERIFY(!loopEnds(300));
+        // The main window is asked and decides; the application does not quit by itself.
+        QCOMPARE(runLoop(10000), 42);
         QCOMPARE(recorder.quits, 1);
-        app->mainWindow = nullptr;
     }
 
     void withoutMainWindowTheLauncherQuits()
     {
         auto* app = static_cast<BApplication*>(qApp);
-        QWidget hidden;
+        // A window that was never shown, with a child that was never hidden itself: every
+        // widget is hidden before the application quits.
+        QWidget window;
+        QWidget child(&window);
+        QVERIFY(!child.isHidden());
         QTimer::singleShot(0, app, [app] { QVERIFY(app->onQuitRequested()); });
-        QVERIFY(loopEnds(2000));
-        QVERIFY(hidden.isHidden());
+        QCOMPARE(runLoop(10000), 0);
+        QVERIFY(child.isHidden());
     }
 };
 

@@ -112,7 +112,11 @@ private slots:
         manager.setPluginFolder(folder.path());
         QVERIFY(manager.loadPlugins());
         QCOMPARE(manager.managerText(), QString());
-        manager.attachHook(&manager);
+        IPlugin* const mainWindow = manager.getPlugin(QUuid(QStringLiteral("{243c31c1-2d9b-56cb-adac-def801894f8e}")));
+        QVERIFY(mainWindow);
+        manager.attachHook(&manager);  // no effect
+        QCOMPARE(manager.getPlugin(QUuid(QStringLiteral("{243c31c1-2d9b-56cb-adac-def801894f8e}"))), mainWindow);
+        QCOMPARE(manager.managerText(), QString());
         QCOMPARE(manager.getObject(), &manager);
         QCOMPARE(qobject_cast<IPluginManager*>(&manager), static_cast<IPluginManager*>(&manager));
         QVERIFY(manager.qt_metacast("PluginManager") && manager.qt_metacast("IPluginManager"));

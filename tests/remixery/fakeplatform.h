@@ -7,8 +7,11 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QHash>
 #include <QSet>
 #include <QThread>
+
+#include <atomic>
 
 // The launcher's plug-ins as separately loaded plug-ins see them: one object answering
 // every interface of the catalogue the Remixery plug-in uses, found through qobject_cast.
@@ -74,14 +77,23 @@ public:
     void removeHandle(IFileDownHandle* handle) override
     {
         QMutexLocker lock(&m_mutex);
+        // Which class was being destroyed when the handle was first removed: a handle still
+        // whole is its plug-in object; in the interface's own destructor it is no QObject.
+        if (!m_removed.contains(handle)) {
+            const QObject* object = dynamic_cast<QObject*>(handle);
+            m_removedFrom.insert(handle, object ? QByteArray(object->metaObject()->className()) : QByteArray());
+        }
         m_removed.insert(handle);
     }
 
-    bool removed(IFileDownHandle* handle)
+    // The class name recorded by the first removeHandle of handle (empty when it came from
+    // the interface's own destructor).
+    QByteArray removedFrom(IFileDownHandle* handle)
     {
         QMutexLocker lock(&m_mutex);
-        return m_removed.contains(handle);
+        return m_removedFrom.value(handle);
     }
+    int floodCalls() const { return m_floodCalls; }
 
     // Calls back count times from a thread of its own, as fast as it can, until removed.
     void flood(IFileDownHandle* handle, const HttpTaskInfo& task, int count)
@@ -92,6 +104,7 @@ public:
                 if (m_removed.contains(handle))
                     return;
                 handle->onDownloadFinished(task);
+                ++m_floodCalls;
             }
         });
         m_threads.append(thread);
@@ -101,5 +114,7 @@ public:
 private:
     QMutex m_mutex;
     QSet<IFileDownHandle*> m_removed;
+    QHash<IFileDownHandle*, QByteArray> m_removedFrom;
+    std::atomic_int m_floodCalls{0};
     QList<QThread*> m_threads;
 };

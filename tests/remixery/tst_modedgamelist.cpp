@@ -115,6 +115,8 @@ private slots:
         list.addObserver(&observer);
         list.addObserver(gone);
         list.addObserver(nullptr);
+        // A list posted to the deleted observer would be a use after free, which the
+        // sanitizer build reports.
         delete gone;
 
         list.parse(jsonText(kTwoGames));
@@ -131,7 +133,7 @@ private slots:
         QCOMPARE(launcher.receivedList, jsonObject(kTwoGames));
 
         QTRY_COMPARE(observer.lists, 1);
-        QTest::qWait(50);
+        QVERIFY(observer.settle());
         QCOMPARE(observer.lists, 1);
         QCOMPARE(observer.last, &list.games());
     }
@@ -146,7 +148,7 @@ private slots:
         list.parse("<html>busy</html>");
         QVERIFY(list.games().isEmpty());
         QCOMPARE(launcher.receivedList, QJsonObject());
-        QTest::qWait(50);
+        QVERIFY(observer.settle());
         QCOMPARE(observer.lists, 0);
     }
 

@@ -22,13 +22,15 @@ namespace {
 
 const char kTwoGames[] = "{'data':[{'id':'7','packageName':'com.a','name':'Alpha'},{'id':'8','packageName':'com.b'}]}";
 
-QJsonObject lastData(const QJsonArray& received, const QString& event)
+// The data of every message of one event, in the order received.
+QList<QJsonObject> dataOf(const QJsonArray& received, const QString& event)
 {
-    for (int i = received.size() - 1; i >= 0; --i) {
-        if (received.at(i).toObject().value("event").toString() == event)
-            return received.at(i).toObject().value("data").toObject();
+    QList<QJsonObject> data;
+    for (const QJsonValue& message : received) {
+        if (message.toObject().value("event").toString() == event)
+            data.append(message.toObject().value("data").toObject());
     }
-    return {};
+    return data;
 }
 
 } // namespace
@@ -136,6 +138,15 @@ private slots:
         QTRY_VERIFY(view->isVisible());
 
         emit rig.platform.changeAccountInfo(ACCOUNTINFO());
+        ACCOUNTINFO user;
+        user.signedIn = true;
+        user.email = QStringLiteral("ada@example.test");
+        user.userId = QStringLiteral("u-17");
+        user.token = QStringLiteral("t-1");
+        Hubcore::instance()->setAppconfigValue(UserXToken, QStringLiteral("x-2"));
+        Hubcore::instance()->setAppconfigValue(UserAccessToken, QStringLiteral("a-3"));
+        Hubcore::instance()->setAppconfigValue(UserRefreshToken, QStringLiteral("r-4"));
+        emit rig.platform.changeAccountInfo(user);
         QVERIFY(Language::instance()->setLanguage(QStringLiteral("fr")));
         QCoreApplication::postEvent(rig.object(), new QEvent(BEvent::PlayGameStrategyChange));
         QCoreApplication::processEvents();
@@ -145,11 +156,17 @@ private slots:
         rig.remixery->sendMessage(8, QStringLiteral("marker"), {});
 
         const QJsonArray received = probe.receivedUpTo(QStringLiteral("marker"));
-        QCOMPARE(lastData(received, "updateUserToken"), QJsonObject());
-        QCOMPARE(lastData(received, "updateLanguage"), jsonObject("{'language':'fr','defaultLanguage':'en'}"));
-        QCOMPARE(lastData(received, "updateUserConfig"), jsonObject("{'one_button_config':4}"));
-        QCOMPARE(lastData(received, "switchToRMGame"), jsonObject("{'package':'com.m','mod_id':'m1','from':'3'}"));
-        QCOMPARE(lastData(received, "setupMod"), jsonObject("{'package':'com.m','mod_id':'m2','mod_name':'Neon'}"));
+        // Signed out: no fields at all; signed in: the user's and the stored tokens.
+        QCOMPARE(dataOf(received, "updateUserToken"),
+                 (QList<QJsonObject>{QJsonObject(),
+                                     jsonObject("{'email':'ada@example.test','token':'t-1','userid':'u-17',"
+                                                "'xtoken':'x-2','accesstoken':'a-3','refreshtoken':'r-4'}")}));
+        QCOMPARE(dataOf(received, "updateLanguage").value(0), jsonObject("{'language':'fr','defaultLanguage':'en'}"));
+        QCOMPARE(dataOf(received, "updateUserConfig"), QList<QJsonObject>{jsonObject("{'one_button_config':4}")});
+        QCOMPARE(dataOf(received, "switchToRMGame"),
+                 QList<QJsonObject>{jsonObject("{'package':'com.m','mod_id':'m1','from':'3'}")});
+        QCOMPARE(dataOf(received, "setupMod"),
+                 QList<QJsonObject>{jsonObject("{'package':'com.m','mod_id':'m2','mod_name':'Neon'}")});
         QCOMPARE(rig.platform.journal.filter(QStringLiteral("switchToGameType")),
                  (QStringList{"switchToGameType(8)", "switchToGameType(8)"}));
         QVERIFY(view->isVisible());
@@ -213,9 +230,10 @@ private slots:
         task.name = QStringLiteral("GetModedGameList");
         task.data = jsonText(kTwoGames);
         rig->http.flood(handle, task, 100000);
-        QTest::qWait(20);
+        QTRY_VERIFY(rig->http.floodCalls() > 100);  // callbacks are under way
         delete rig->object();
-        QVERIFY(rig->http.removed(handle));
+        // The plug-in's own destructor asked first, not the interface's after its members went.
+        QCOMPARE(rig->http.removedFrom(handle), QByteArray("RemixeryPlugin"));
         QCoreApplication::processEvents();
         rig.reset();
     }

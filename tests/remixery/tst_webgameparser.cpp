@@ -168,10 +168,12 @@ private slots:
         const QJsonObject json = jsonObject("{'package_name':'com.p','game_name':'G','cloud_supported':true}");
         AppEntry first;
         AppEntry second;
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
         WebGameParser::parseWebGame(json, WebGameParser::App, &first);
-        QTest::qWait(5);
         WebGameParser::parseWebGame(json, WebGameParser::App, &second);
-        QVERIFY(second.parsedAt > first.parsedAt);
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        // Each record carries the time of its own conversion.
+        QVERIFY(before <= first.parsedAt && first.parsedAt <= second.parsedAt && second.parsedAt <= after);
         auto members = [](const AppEntry& app) {
             return QStringList{app.genre, app.iconUrl, app.packageName, app.cloudAppUrl, app.cloudType,
                                app.gameName, app.bannerUrlV, app.bannerUrl, app.instance, app.action, app.section,

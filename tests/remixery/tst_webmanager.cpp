@@ -27,11 +27,14 @@ const QString kLookup = QStringLiteral("domain test host:");
 // A launcher page hosting the Remixery view, as the main window gives it.
 struct RemixeryPage
 {
-    explicit RemixeryPage(const QUrl& url, int loadTimeoutMs = WebManager::kLoadTimeoutMs)
+    explicit RemixeryPage(const QUrl& url, int loadTimeoutMs = WebManager::kLoadTimeoutMs,
+                          const QString& programFolder = QString())
     {
         host.resize(800, 600);
         host.show();
         manager->setLoadTimeout(loadTimeoutMs);
+        if (!programFolder.isEmpty())
+            manager->setProgramFolder(programFolder);
         manager->createBrowser(8, url.toString(), &host);
     }
 
@@ -51,19 +54,6 @@ QStringList events(const QJsonArray& messages)
         names.append(message.toObject().value(QLatin1String("event")).toString());
     return names;
 }
-
-// A file out of the way while it lives.
-struct MovedAside
-{
-    explicit MovedAside(const QString& path) : path(path), moved(QFile::rename(path, path + ".away")) {}
-    ~MovedAside()
-    {
-        if (moved)
-            QFile::rename(path + ".away", path);
-    }
-    const QString path;
-    const bool moved;
-};
 
 bool isOfflinePage(const QUrl& url)
 {
@@ -364,12 +354,12 @@ private slots:
     {
         FakeLauncher launcher;
         LogCapture log;
-        const MovedAside offline(QCoreApplication::applicationDirPath() + QStringLiteral("/www/offline.html"));
-        QVERIFY(offline.moved);
+        const QTemporaryDir programFolder;  // without www/offline.html
+        QVERIFY(programFolder.isValid());
         Hubcore::instance()->setAppconfigValue(DomainTestHost, QStringLiteral("http://no-such-host.invalid/"));
-        RemixeryPage remixery(m_server.url(QStringLiteral("/remixery")));
+        RemixeryPage remixery(m_server.url(QStringLiteral("/remixery")), WebManager::kLoadTimeoutMs, programFolder.path());
         QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("the offline page did not load")) > 0, 30000);
-        QTest::qWait(500);
+        QTest::qWait(500);  // nothing more arrives
         QCOMPARE(log.count(QStringLiteral("the offline page did not load")), 1);
         QTRY_VERIFY(remixery.view()->isVisible());
     }

@@ -186,17 +186,19 @@ private slots:
             QCOMPARE(reply.value(it.key()).toString(), it.value());
     }
 
-    // Every request runs, and answers what it can, when no launcher plug-in is there.
+    // Every request is known and runs when no launcher plug-in is there (a missing interface
+    // read anyway crashes, or is reported by the sanitizer build); a request that answers
+    // from a plug-in then answers what it can without it.
     void withoutLauncherInterfaces_data()
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("reply");
-        const char* empty[] = {"getVmList", "installOrPlayAppforVm", "openFarplay", "pushRealSearchResult",
-                               "callClientToLogin", "getUserToken", "refreshAccessToken", "getClientConfig",
-                               "openStreamGame", "closeClientLoading", "openClientLoading", "closeBootAnimation",
-                               "changeBannerBackgroundImage", "onSearchInGooglePlay", "RMGameBack", "postStats",
-                               "getUserConfig", "notifyClientRefresh", "onWebLogger"};
-        for (const char* event : empty) {
+        const char* events[] = {"getVmList", "installOrPlayAppforVm", "openFarplay", "pushRealSearchResult",
+                                "callClientToLogin", "getUserToken", "refreshAccessToken", "getClientConfig",
+                                "openStreamGame", "closeClientLoading", "openClientLoading", "closeBootAnimation",
+                                "changeBannerBackgroundImage", "onSearchInGooglePlay", "RMGameBack", "postStats",
+                                "getUserConfig", "notifyClientRefresh", "onWebLogger"};
+        for (const char* event : events) {
             QTest::newRow(event) << jsonText(QStringLiteral("{'event':'%1','data':{'packageName':'p','method':'play',"
                                                             "'package':'p','mod_id':'m','table':'RemixeryModEvents',"
                                                             "'data':{}}}")
@@ -215,7 +217,9 @@ private slots:
         QFETCH(QByteArray, reply);
         LauncherInterfaces::current() = LauncherInterfaces();
         WebManager manager;
-        QCOMPARE(dispatch(manager, request), QJsonDocument::fromJson(reply).object());
+        bool handled = false;
+        QCOMPARE(dispatch(manager, request, &handled), QJsonDocument::fromJson(reply).object());
+        QVERIFY(handled);
     }
 
     void openShareOpensOnlyWebAddresses_data()
@@ -268,11 +272,13 @@ private slots:
     }
 
 private:
-    static QJsonObject dispatch(WebManager& manager, const QByteArray& text)
+    static QJsonObject dispatch(WebManager& manager, const QByteArray& text, bool* handled = nullptr)
     {
         const QJsonObject request = QJsonDocument::fromJson(text).object();
         QJsonObject reply;
-        manager.dispatchRequest(request.value(QLatin1String("event")).toString(), reply, request, 8);
+        const bool known = manager.dispatchRequest(request.value(QLatin1String("event")).toString(), reply, request, 8);
+        if (handled)
+            *handled = known;
         return reply;
     }
 

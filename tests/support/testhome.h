@@ -8,6 +8,16 @@
 // A temporary home for one test program: the user's configuration, data, cache and
 // runtime folders (XDG_*) point into it, so a run never touches the real user's folders
 // and never meets another run. Create it before the first Hubcore call.
+// The user's locale, time zone and location are the tests' own, not the machine's: some
+// features depend on the country, and Qt reads the locale once, as the application starts,
+// so this is set before main runs. Processes a test starts inherit it.
+inline const bool g_testUserEnvironment = [] {
+    qputenv("LC_ALL", "en_US.UTF-8");
+    qputenv("TZ", "UTC");
+    qputenv("VELMORA_GEO_ISO2", "US");
+    return true;
+}();
+
 class TestHome
 {
 public:
