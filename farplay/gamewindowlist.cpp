@@ -96,6 +96,11 @@ void GameWindowList::openGame(const QString& argument)
                       << dialog->gameUrl() << QStringLiteral("at %1,%2").arg(dialog->x()).arg(dialog->y());
 }
 
+GameWindowList::~GameWindowList()
+{
+    qDeleteAll(dialogs());
+}
+
 void GameWindowList::cascade(Farplay* dialog)
 {
     if (m_gameDialogs.size() < 2)

@@ -21,6 +21,8 @@ public:
     static constexpr int kCascade = 30;
 
     explicit GameWindowList(QObject* parent = nullptr);
+    // The windows still open (the program ends with them) go with the list.
+    ~GameWindowList() override;
 
     void openGame(const QString& argument);
     // The launch description named by argument (a plain file name in "LocalGames"), deleted

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QUrl>
 
+#include <memory>
+
 int main(int argc, char** argv)
 {
     Platform::setDllDirectory(QStringLiteral("./cef"));
@@ -43,12 +45,11 @@ int main(int argc, char** argv)
             qInfo() << "[farplay] developer tools open with F12";
         Language::instance()->init();
         GameWindowList windows;
-        auto* server = new BServer(nullptr, BServer::Program::Farplay);
-        QObject::connect(server, &BServer::playFarplay, [&windows](const QString& param) { windows.openGame(param); });
+        const auto server = std::make_unique<BServer>(nullptr, BServer::Program::Farplay);
+        QObject::connect(server.get(), &BServer::playFarplay, [&windows](const QString& param) { windows.openGame(param); });
         server->start(hubcore->getAppConfigValue(FarplayServerName).toString());
         windows.openGame(argc > 1 ? QString::fromUtf8(argv[1]) : QString());
         exitCode = app->exec();
-        server->deleteLater();
         qInfo() << "[farplay] ended with" << exitCode;
     }
     mutex.close();
