@@ -94,9 +94,8 @@ private slots:
         if (loadsAtOnce) {
             QVERIFY(backend()->windowVisible(m_browser->GetWindowHandle()));
             const qreal ratio = m_widget->devicePixelRatioF();
-            const CefRect fitted = backend()->windowGeometry(m_browser->GetWindowHandle());
-            QCOMPARE(QRect(fitted.x, fitted.y, fitted.width, fitted.height),
-                     QRect(3, 0, int(806 * ratio - 6), int(603 * ratio - 3)));
+            // The fit follows the +1/-1 nudge of the widget's size: wait for its last step.
+            QTRY_COMPARE(windowRect(m_browser->GetWindowHandle()), QRect(3, 0, int(806 * ratio - 6), int(603 * ratio - 3)));
         }
     }
 
@@ -182,11 +181,13 @@ private slots:
         start(kGameUrl);
         loadEnd();
         const CefWindowHandle window = m_browser->GetWindowHandle();
-        const CefRect fitted = backend()->windowGeometry(window);
+        const qreal ratio = m_widget->devicePixelRatioF();
+        const QRect fitted(3, 0, int(806 * ratio - 6), int(603 * ratio - 3));
+        QTRY_COMPARE(windowRect(window), fitted);
         NativeWindow::setGeometry(window, CefRect{0, 0, 1, 1});
+        QTRY_COMPARE(windowRect(window), QRect(0, 0, 1, 1));
         emit m_dialog->windowHandle()->screenChanged(m_dialog->windowHandle()->screen());
-        QTRY_COMPARE(backend()->windowGeometry(window).width, fitted.width);
-        QCOMPARE(backend()->windowGeometry(window).x, 3);
+        QTRY_COMPARE(windowRect(window), fitted);
     }
 
     void languageChangeRetranslatesTheLoadingText()
@@ -256,6 +257,12 @@ private:
         QTRY_COMPARE(backend()->browsers().size(), before + 1);
         m_browser = backend()->browsers().back();
         QTRY_VERIFY(m_widget->browser());
+    }
+
+    static QRect windowRect(CefWindowHandle window)
+    {
+        const CefRect rect = backend()->windowGeometry(window);
+        return QRect(rect.x, rect.y, rect.width, rect.height);
     }
 
     // The widget's retry and time-out timers that are running.

@@ -99,7 +99,9 @@ private slots:
     {
         const QPoint start = m_window->pos();
         QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
-        QTest::mouseMove(m_window.get(), QPoint(160, 60));
+        // Straight to the window: a warp of the shared X pointer to where an earlier run left
+        // it makes no motion at all.
+        drag(QPoint(160, 60));
         QTRY_COMPARE(m_window->pos(), start + QPoint(60, 40));
         QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
         // The next click is not swallowed: a press starts afresh.
@@ -196,7 +198,8 @@ private slots:
 
 private:
     // A mouse move with the left button held, straight to the window: the preview band lies
-    // over it, and only a real pointer grab would bring the move to the window otherwise.
+    // over it, and only a real pointer grab would bring the move to the window otherwise;
+    // and the X pointer is shared by every test on the display.
     void drag(const QPoint& local)
     {
         QMouseEvent event(QEvent::MouseMove, local, m_window->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
