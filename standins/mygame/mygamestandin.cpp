@@ -140,17 +140,35 @@ QString MyGameStandin::launchDescriptionPath(const QString& fileName)
         + QStringLiteral("/LocalGames/") + fileName;
 }
 
+QString MyGameStandin::launchFileName(const QString& packageName)
+{
+    // The package name comes from a web page: only its plain characters make the name, so
+    // the file stays a plain file inside LocalGames ("../x" gives "_.._x.json").
+    QString name = packageName.left(kMaxPackageChars);
+    for (QChar& c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != QLatin1Char('.') && c != QLatin1Char('-')
+            && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    }
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name.prepend(name.isEmpty() ? QStringLiteral("cloud") : QStringLiteral("_"));
+    return name + QStringLiteral(".json");
+}
+
 void MyGameStandin::startFarplay(const AppEntry& app)
 {
-    const QString fileName = (app.packageName.isEmpty() ? QStringLiteral("cloud") : app.packageName) + QStringLiteral(".json");
+    const QString fileName = launchFileName(app.packageName);
     const QString path = launchDescriptionPath(fileName);
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // Whatever has the name (an old description, a link, a pipe) goes, and the file is made
+    // anew: a link put back in between makes the open fail instead of being followed.
+    QFile::remove(path);
     QFile file(path);
     const QJsonObject description{{QStringLiteral("package_name"), app.packageName},
                                   {QStringLiteral("type"), QStringLiteral("fromCloudGame")},
                                   {QStringLiteral("cloud_app_url"), app.cloudAppUrl},
                                   {QStringLiteral("game_name"), app.gameName}};
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(description).toJson()) < 0) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(QJsonDocument(description).toJson()) < 0) {
         qWarning() << "[mygame] launch description not written:" << path;
         return;
     }

@@ -33,7 +33,11 @@ public:
     static QString launchDescriptionPath(const QString& fileName);
 
 private:
+    static constexpr int kMaxPackageChars = 200;
+
     void startFarplay(const AppEntry& app);
+    // The launch description's file name for a package: a plain name inside LocalGames.
+    static QString launchFileName(const QString& packageName);
     // Shows a line in the main window's status bar.
     void notify(const QString& text);
 };
