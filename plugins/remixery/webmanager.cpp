@@ -91,8 +91,10 @@ WebManager::~WebManager()
         info.semaphore->release();
         info.future.waitForFinished();
     }
-    // A view and spinner made without a parent widget have no other owner.
-    for (const ViewInfo& info : qAsConst(m_views)) {
+    // A view and spinner made without a parent widget have no other owner. A deleted view
+    // leaves m_views, so the loop runs over a copy.
+    const QMap<int, ViewInfo> views = m_views;
+    for (const ViewInfo& info : views) {
         if (info.view && !info.view->parent())
             delete info.view;
         if (info.spinner && !info.spinner->parent())
@@ -102,6 +104,7 @@ WebManager::~WebManager()
 
 void WebManager::createBrowser(int type, const QString& url, QWidget* parent)
 {
+    // One view per type; a closed view left no entry (forgetView), so it may be made again.
     if (type != kRemixeryPage || m_views.contains(kRemixeryPage))
         return;
 
@@ -119,6 +122,11 @@ void WebManager::createBrowser(int type, const QString& url, QWidget* parent)
 
     auto* spinner = new Waitloading(m_programFolder + QStringLiteral("/image/lo.svg"), parent);
     m_views.insert(type, ViewInfo{view, bridge, spinner, url});
+    connect(view, &QObject::destroyed, this, [this, type, page = QPointer<QWebEnginePage>(page)] {
+        forgetView(type);
+        if (page)
+            page->deleteLater();
+    });
 
     view->setContextMenuPolicy(Qt::NoContextMenu);
     setReference(page, kSpinnerProperty, spinner);
@@ -235,6 +243,22 @@ void WebManager::loadOfflinePage()
         page->load(url);
     if (IMainWindow* mainWindow = LauncherInterfaces::current().mainWindow)
         mainWindow->closeBootAnimation(true);
+}
+
+void WebManager::forgetView(int type)
+{
+    // The view closed and deleted itself: its bridge, spinner and waiting messages go too.
+    const ViewInfo info = m_views.take(type);
+    const auto found = m_sendInfos.find(type);
+    if (found != m_sendInfos.end() && found->second.mutex) {
+        QMutexLocker lock(found->second.mutex.get());
+        found->second.bridge = nullptr;
+        found->second.queue.clear();
+    }
+    if (info.bridge)
+        info.bridge->deleteLater();
+    if (info.spinner)
+        info.spinner->deleteLater();
 }
 
 QWebEnginePage* WebManager::remixeryPage() const
@@ -385,13 +409,13 @@ void WebManager::sendMessage(int page, const QString& event, const QJsonObject& 
             continue;
         SendInfo& info = m_sendInfos[it.key()];
         if (!info.future.isRunning()) {
-            info.bridge = it->bridge;
             info.mutex = std::make_unique<QMutex>();
             info.semaphore = std::make_unique<QSemaphore>(0);
             info.future = QtConcurrent::run(QThreadPool::globalInstance(), &WebManager::send, this, &info);
         }
         {
             QMutexLocker lock(info.mutex.get());
+            info.bridge = it->bridge;  // a view made again has a new bridge
             info.queue.append(message);
         }
         info.semaphore->release();
@@ -406,7 +430,7 @@ void WebManager::send(WebManager* manager, SendInfo* info)
     while (!manager->m_stopping) {
         {
             QMutexLocker lock(info->mutex.get());
-            if (!info->queue.isEmpty()) {
+            if (!info->queue.isEmpty() && info->bridge) {
                 QJsonObject message = info->queue.takeFirst();
                 message.insert(QStringLiteral("stamp"), QDateTime::currentDateTime().toMSecsSinceEpoch());
                 info->bridge->setProperty("content", message);

@@ -50,8 +50,8 @@ public:
     // One outgoing queue per page type, drained by its own worker on the global pool.
     struct SendInfo
     {
-        WebBridge* bridge = nullptr;
-        std::unique_ptr<QMutex> mutex;  // guards queue
+        WebBridge* bridge = nullptr;    // guarded by mutex; null while the type has no view
+        std::unique_ptr<QMutex> mutex;  // guards bridge and queue
         QList<QJsonObject> queue;
         QFuture<void> future;
         std::unique_ptr<QSemaphore> semaphore;  // a permit per queued message, one more at shutdown
@@ -106,6 +106,7 @@ private slots:
     void onLoadFinished(bool ok);
 
 private:
+    void forgetView(int type);
     QString offlinePagePath() const;
     bool isOfflinePage(const QUrl& url) const;
     void loadOfflinePage();

@@ -105,6 +105,27 @@ private slots:
         QCOMPARE(received.at(1).toObject().value("data").toObject(), QJsonObject());
     }
 
+    void closedViewCanBeMadeAgain()
+    {
+        FakeLauncher launcher;
+        RemixeryPage remixery(m_server.url(QStringLiteral("/remixery")));
+        QVERIFY(remixery.probe().waitUntilReady());
+        remixery.manager->sendMessage(8, QStringLiteral("first"), {});
+        QVERIFY(events(remixery.probe().receivedUpTo(QStringLiteral("first"))).contains(QStringLiteral("first")));
+
+        QPointer<QWebEngineView> closed = remixery.view();
+        closed->close();  // the view deletes itself
+        QTRY_VERIFY(!closed);
+        remixery.manager->createBrowser(8, m_server.url(QStringLiteral("/remixery")).toString(), &remixery.host);
+        QVERIFY(remixery.view());
+        const PageProbe probe = remixery.probe();
+        QVERIFY(probe.waitUntilReady());
+        // The new page gets what is sent now, and answers reach it.
+        remixery.manager->sendMessage(8, QStringLiteral("again"), {});
+        probe.send(jsonText("{'event':'getLanguage','callbackEvent':'cb-language'}"));
+        QCOMPARE(events(probe.receivedUpTo(QStringLiteral("cb-language"))), (QStringList{"again", "cb-language"}));
+    }
+
     void queueDeliversInOrderAtLeastTenMillisecondsApart()
     {
         FakeLauncher launcher;
