@@ -30,6 +30,9 @@ LauncherInterfaces& launcher()
 RemixeryPlugin::RemixeryPlugin()
     : m_webManager(new WebManager(this))
 {
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setInterval(ModedGameList::kRetryMs);
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] { requestModedGameList(); });
 }
 
 RemixeryPlugin::~RemixeryPlugin()
@@ -194,12 +197,19 @@ bool RemixeryPlugin::isRemixerySupported()
     return ModedGameList::shared().isRemixerySupported();
 }
 
-void RemixeryPlugin::requestModedGameList(const QString& country)
+void RemixeryPlugin::requestModedGameList()
 {
+    m_retryTimer.stop();  // a new country code replaces the pending retry
+    if (m_requestUnderWay) {
+        m_askAgain = true;
+        return;
+    }
     IHttpDaoMgr* http = launcher().httpDaoMgr;
     if (!http)
         return;
-    HttpTaskInfo task = ModedGameList::requestTask(country, this);
+    m_requestUnderWay = true;
+    m_askAgain = false;
+    HttpTaskInfo task = ModedGameList::requestTask(m_countryCode, this);
     http->addTask(task, 1);
     qInfo() << "[booting time][start]: GetModedGameList";
     qInfo() << "[RM] Get moded games request sent: " << task.url;
@@ -212,7 +222,13 @@ void RemixeryPlugin::onDownloadFinished(const HttpTaskInfo& task)
     qInfo() << "[RM] Moded game list downloaded finished, resloving...";
     qInfo() << "[booting time][finish]: GetModedGameList";
     const QByteArray body = task.data;
-    QMetaObject::invokeMethod(this, [body] { ModedGameList::shared().parse(body); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, body] {
+            onListRequestEnded(true);
+            ModedGameList::shared().parse(body);
+        },
+        Qt::QueuedConnection);
 }
 
 void RemixeryPlugin::onDownloadProgress(const HttpTaskInfo&, qint64, qint64) {}
@@ -222,11 +238,16 @@ void RemixeryPlugin::onDownloadFailed(const HttpTaskInfo& task)
     if (task.name != ModedGameList::kTaskName)
         return;
     qInfo() << "[RM] Getting moded game list failed, retring in 3 sec...";
-    // The timer is armed on this object's thread; the retry asks for the country known then.
-    QMetaObject::invokeMethod(
-        this,
-        [this] { QTimer::singleShot(ModedGameList::kRetryMs, this, [this] { requestModedGameList(m_countryCode); }); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { onListRequestEnded(false); }, Qt::QueuedConnection);
+}
+
+void RemixeryPlugin::onListRequestEnded(bool ok)
+{
+    m_requestUnderWay = false;
+    if (m_askAgain)
+        requestModedGameList();  // the country changed meanwhile: ask for the latest now
+    else if (!ok)
+        m_retryTimer.start();    // the retry asks for the country known then
 }
 
 bool RemixeryPlugin::event(QEvent* e)
@@ -237,7 +258,7 @@ bool RemixeryPlugin::event(QEvent* e)
     } else if (e->type() == BEvent::CountryCodeChange) {
         m_countryCode = static_cast<CountryCodeChangeEvent*>(e)->countryCode;
         if (isRemixerySupported())
-            requestModedGameList(m_countryCode);
+            requestModedGameList();
     }
     return QObject::event(e);
 }

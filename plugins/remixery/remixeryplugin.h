@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class WebManager;
 
@@ -68,8 +69,14 @@ private slots:
     void onChangeAccountInfo(const ACCOUNTINFO& info);
 
 private:
-    void requestModedGameList(const QString& country);
+    // Asks for the list of the latest country code, unless a request is under way: then its
+    // end asks again. At most one request or one pending retry at a time.
+    void requestModedGameList();
+    void onListRequestEnded(bool ok);
 
     WebManager* m_webManager;
     QString m_countryCode;
+    QTimer m_retryTimer;  // single shot, ModedGameList::kRetryMs
+    bool m_requestUnderWay = false;
+    bool m_askAgain = false;  // the country changed while a request was under way
 };

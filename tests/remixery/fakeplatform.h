@@ -51,7 +51,8 @@ public:
         }
     }
 
-    QByteArray body;  // empty: every task fails
+    QByteArray body;    // empty: every task fails
+    bool hold = false;  // tasks wait for answerHeld() instead of being answered at once
     QStringList urls;
     QList<int> modes;
 
@@ -61,6 +62,23 @@ public:
         modes.append(mode);
         HttpTaskInfo answer = task;
         answer.data = body;
+        if (hold)
+            m_held.append(answer);
+        else
+            answerFromThread(answer);
+    }
+
+    // Answers the oldest held task; false when none is held.
+    bool answerHeld()
+    {
+        if (m_held.isEmpty())
+            return false;
+        answerFromThread(m_held.takeFirst());
+        return true;
+    }
+
+    void answerFromThread(const HttpTaskInfo& answer)
+    {
         QThread* thread = QThread::create([this, answer] {
             QMutexLocker lock(&m_mutex);
             if (m_removed.contains(answer.handle))
@@ -115,6 +133,7 @@ private:
     QMutex m_mutex;
     QSet<IFileDownHandle*> m_removed;
     QHash<IFileDownHandle*, QByteArray> m_removedFrom;
+    QList<HttpTaskInfo> m_held;
     std::atomic_int m_floodCalls{0};
     QList<QThread*> m_threads;
 };

@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr int kListRetryMs = 3000;  // the plug-in's pause before it asks for the list again
 const char kTwoGames[] = "{'data':[{'id':'7','packageName':'com.a','name':'Alpha'},{'id':'8','packageName':'com.b'}]}";
 
 // The data of every message of one event, in the order received.
@@ -217,6 +218,27 @@ private slots:
         QCOMPARE(rig.http.urls.mid(0, 3), (QStringList{"http://games.test/api/game/list?country=US",
                                                        "http://games.test/api/game/list?country=FR",
                                                        "http://games.test/api/game/list?country=FR"}));
+    }
+
+    void oneRequestOrRetryAtATime()
+    {
+        PluginRig rig;
+        QVERIFY(rig.isValid());
+        QVERIFY(rig.bringUp());
+        rig.http.hold = true;
+        QCoreApplication::postEvent(rig.object(), new CountryCodeChangeEvent(QStringLiteral("US")));
+        QTRY_COMPARE(rig.http.urls.size(), 1);
+        // A new country while the request is under way asks again only when it has ended.
+        QCoreApplication::postEvent(rig.object(), new CountryCodeChangeEvent(QStringLiteral("FR")));
+        QCoreApplication::postEvent(rig.object(), new CountryCodeChangeEvent(QStringLiteral("DE")));
+        QVERIFY(rig.http.answerHeld());  // US fails
+        QTRY_COMPARE(rig.http.urls.size(), 2);
+        QVERIFY(rig.http.answerHeld());  // DE fails: one retry, with the latest code
+        QTRY_COMPARE_WITH_TIMEOUT(rig.http.urls.size(), 3, kListRetryMs + 10000);
+        QTest::qWait(kListRetryMs + 500);  // nothing more while the retry is under way
+        QCOMPARE(rig.http.urls, (QStringList{"http://games.test/api/game/list?country=US",
+                                             "http://games.test/api/game/list?country=DE",
+                                             "http://games.test/api/game/list?country=DE"}));
     }
 
     void noCallbackReachesADestroyedPlugin()
