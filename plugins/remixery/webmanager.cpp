@@ -179,8 +179,14 @@ void WebManager::onLookedUp_Remixery(const QHostInfo& host)
         loadOfflinePage();
         return;
     }
-    if (QWebEnginePage* page = remixeryPage())
-        page->load(QUrl(m_views.value(kRemixeryPage).url, QUrl::TolerantMode));
+    QWebEnginePage* page = remixeryPage();
+    if (!page)
+        return;
+    page->load(QUrl(m_views.value(kRemixeryPage).url, QUrl::TolerantMode));
+    // A load the client starts again has the same time-out as the first: a server that
+    // never answers ends on the offline page, not on a blank pane.
+    if (auto* timer = reference<QTimer>(page, kTimerProperty))
+        timer->start(m_loadTimeoutMs);
 }
 
 void WebManager::onLoadFinished(bool ok)

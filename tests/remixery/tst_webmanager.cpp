@@ -385,20 +385,30 @@ private slots:
         QTRY_VERIFY(remixery.view()->isVisible());
     }
 
-    void pageThatNeverFinishesFailsOnceAfterTheTimeOut()
+    void pageThatNeverFinishesEndsOnTheOfflinePage()
     {
         FakeLauncher launcher;
+        LogCapture log;
         m_server.setMode(LocalHttpServer::Mode::Hang);
         RemixeryPage remixery(m_server.url(QStringLiteral("/remixery")), 300);
         remixery.spinner()->start();
         QVERIFY(!remixery.view()->isVisible());
 
+        // Every load the client starts has the time-out: the first and the retries fail.
+        QTRY_VERIFY_WITH_TIMEOUT(isOfflinePage(remixery.page()->requestedUrl()), 30000);
         QTRY_VERIFY(remixery.view()->isVisible());
         QVERIFY(!remixery.spinner()->isRunning());
-        QCOMPARE(launcher.journal, QStringList{"closeBootAnimation(true)"});
-        // The time-out does not come back for the reloads that follow.
-        QTest::qWait(1000);
-        QCOMPARE(launcher.journal, QStringList{"closeBootAnimation(true)"});
+        QVERIFY(launcher.journal.contains(QStringLiteral("closeBootAnimation(true)")));
+
+        // "Try again" against the server that still hangs: back on the offline page.
+        const PageProbe probe = remixery.probe();
+        QVERIFY(probe.waitUntil(QStringLiteral("!document.getElementById('retry').disabled")));
+        const int failures = log.count(kLoadFail);
+        probe.evaluate(QStringLiteral("document.getElementById('retry').click(); true"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(kLoadFail) > failures, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(isOfflinePage(remixery.page()->requestedUrl()), 30000);
+        QTRY_VERIFY(remixery.view()->isVisible());
+        QVERIFY(probe.waitUntil(QStringLiteral("!document.getElementById('retry').disabled")));
     }
 
 private:
