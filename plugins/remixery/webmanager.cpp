@@ -6,7 +6,7 @@
 #include "isimulatormgr.h"
 #include "language.h"
 #include "launcherinterfaces.h"
-#include "mywebenginepage.h"
+#include "remixerywebpage.h"
 #include "mywebengineviewrm.h"
 #include "vocabulary.h"
 #include "waitloading.h"
@@ -109,7 +109,7 @@ void WebManager::createBrowser(int type, const QString& url, QWidget* parent)
         return;
 
     auto* view = new MyWebEngineViewRM(parent);
-    auto* page = new MyWebEnginePage(this);
+    auto* page = new RemixeryWebPage(QUrl(url, QUrl::TolerantMode), offlinePagePath(), this);
     view->setPage(page);
     page->profile()->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     page->setBackgroundColor(Qt::transparent);
@@ -193,6 +193,11 @@ void WebManager::onLoadFinished(bool ok)
 {
     auto* page = qobject_cast<QWebEnginePage*>(sender());
     if (!page)
+        return;
+    // A navigation the page refused left the page as it was: nothing failed.
+    auto* webPage = qobject_cast<RemixeryWebPage*>(page);
+    const bool refused = webPage && webPage->takeRefusedNavigation();
+    if (!ok && refused)
         return;
     const int type = page->property(kTypeProperty).toInt();
     if (type == kRemixeryPage) {
@@ -340,8 +345,16 @@ void WebManager::onHtmlData(const QString& data)
         return;
     int page = 0;
     for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
-        if (it->bridge == bridge)
-            page |= it.key();
+        if (it->bridge != bridge)
+            continue;
+        // Only the Remixery web application itself may ask: the tokens and installs are its.
+        const auto* webPage = it->view ? qobject_cast<const RemixeryWebPage*>(it->view->page()) : nullptr;
+        if (!webPage || !webPage->isTrusted(webPage->url())) {
+            qWarning() << "[RM] request refused from another origin:"
+                       << (webPage ? RemixeryWebPage::originText(webPage->url()) : QStringLiteral("(no page)"));
+            return;
+        }
+        page |= it.key();
     }
     QJsonObject reply;
     const QJsonObject request = document.object();

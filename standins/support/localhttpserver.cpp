@@ -28,7 +28,7 @@ QUrl LocalHttpServer::url(const QString& path) const
 
 void LocalHttpServer::setRoute(const QString& path, const QByteArray& body, const QByteArray& contentType)
 {
-    m_routes.insert(path, Route{body, contentType});
+    m_routes.insert(path, Route{body, contentType, QByteArray()});
 }
 
 void LocalHttpServer::setFolder(const QString& prefix, const QString& folder)
@@ -75,6 +75,12 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QString& target)
     }
     Route route;
     const bool found = findRoute(target.section(QLatin1Char('?'), 0, 0), route);
+    if (found && !route.location.isEmpty()) {
+        socket->write("HTTP/1.0 302 Found\r\nLocation: " + route.location
+                      + "\r\nContent-Length: 0\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     const QByteArray body = found ? route.body : QByteArrayLiteral("not found");
     QByteArray response = found ? QByteArrayLiteral("HTTP/1.0 200 OK\r\n") : QByteArrayLiteral("HTTP/1.0 404 Not Found\r\n");
     response += "Content-Type: " + (found ? route.contentType : QByteArrayLiteral("text/plain")) + "\r\n";
@@ -82,6 +88,11 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QString& target)
     response += "Cache-Control: no-store\r\nConnection: close\r\n\r\n" + body;
     socket->write(response);
     socket->disconnectFromHost();
+}
+
+void LocalHttpServer::setRedirect(const QString& path, const QUrl& location)
+{
+    m_routes.insert(path, Route{QByteArray(), QByteArray(), location.toEncoded()});
 }
 
 bool LocalHttpServer::findRoute(const QString& path, Route& route) const

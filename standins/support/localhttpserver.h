@@ -30,6 +30,8 @@ public:
     // path is matched without its query.
     void setRoute(const QString& path, const QByteArray& body,
                   const QByteArray& contentType = QByteArrayLiteral("text/html; charset=utf-8"));
+    // path answers "302 Found" with that Location.
+    void setRedirect(const QString& path, const QUrl& location);
     // Files below folder answer the paths below prefix ("/remixery/" + "app.js").
     void setFolder(const QString& prefix, const QString& folder);
     void setMode(Mode mode) { m_mode = mode; }
@@ -45,6 +47,7 @@ private:
     {
         QByteArray body;
         QByteArray contentType;
+        QByteArray location;  // a redirect when not empty
     };
 
     void onReadyRead(QTcpSocket* socket);
