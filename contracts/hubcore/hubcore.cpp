@@ -73,9 +73,14 @@ void Hubcore::doClearWebCache()
 {
     if (!UserState::value(kClearWebCacheKey, false).toBool())
         return;
-    const QString cacheRoot = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (!cacheRoot.isEmpty()) {
-        QDir cache(cacheRoot + QStringLiteral("/QtWebEngine/Default"));
+    // The HTTP cache, and the service workers with their script and storage caches, which
+    // live with the profile's persistent storage and would serve the old application.
+    const QStringList folders{
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/QtWebEngine/Default"),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            + QStringLiteral("/QtWebEngine/Default/Service Worker")};
+    for (const QString& folder : folders) {
+        QDir cache(folder);
         if (cache.exists() && !cache.removeRecursively())
             qWarning() << "[hubcore] web cache not fully removed:" << cache.path();
         else

@@ -1,12 +1,15 @@
 #include "fakelauncher.h"
 #include "hubcore.h"
 #include "language.h"
+#include "localhttpserver.h"
 #include "testhome.h"
 #include "testjson.h"
 #include "webmanager.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QtTest>
 
 // The bridge requests against in-process fakes of the launcher's plug-ins: what each one
@@ -262,6 +265,24 @@ private slots:
         QVERIFY(!QFileInfo::exists(cache));
     }
 
+    // A service worker registered in one run is gone in the next once the web application
+    // has asked for the clearing; without it, it stays.
+    void serviceWorkerGoesWithTheWebCache()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        server.setRoute(QStringLiteral("/"), "<!DOCTYPE html><html><body>app</body></html>");
+        server.setRoute(QStringLiteral("/sw.js"), "self.addEventListener('install', function () { self.skipWaiting(); });",
+                        "application/javascript");
+        const QString page = server.url().toString();
+        QCOMPARE(runServiceWorkerProbe({page, "register"}), QStringLiteral("registered"));
+        QCOMPARE(runServiceWorkerProbe({"--clear", page, "count"}), QStringLiteral("count 1"));  // not asked for
+
+        WebManager manager;
+        dispatch(manager, jsonText("{'event':'servierWorkerUpdateSuccess'}"));
+        QCOMPARE(runServiceWorkerProbe({"--clear", page, "count"}), QStringLiteral("count 0"));
+    }
+
     void userTokenOfASignedOutAccountIsEmpty()
     {
         ACCOUNTINFO info;
@@ -272,6 +293,19 @@ private slots:
     }
 
 private:
+    // What the probe printed; the test's event loop runs meanwhile, for the server.
+    static QString runServiceWorkerProbe(const QStringList& arguments)
+    {
+        qRegisterMetaType<QProcess::ExitStatus>();
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QSignalSpy finished(&probe, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+        probe.start(QStringLiteral(SERVICEWORKERPROBE), arguments);
+        if (!finished.wait(90000) || probe.exitCode() != 0)
+            return QStringLiteral("probe failed: %1").arg(probe.exitCode());
+        return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    }
+
     static QJsonObject dispatch(WebManager& manager, const QByteArray& text, bool* handled = nullptr)
     {
         const QJsonObject request = QJsonDocument::fromJson(text).object();
