@@ -7,11 +7,6 @@
 
 namespace {
 
-bool isWebScheme(const QString& scheme)
-{
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 int portOf(const QUrl& url)
 {
     return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
@@ -26,11 +21,22 @@ RemixeryWebPage::RemixeryWebPage(const QUrl& application, const QString& offline
 {
 }
 
+bool RemixeryWebPage::isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool RemixeryWebPage::isOfflinePage(const QUrl& url) const
+{
+    return url.isLocalFile() && url.toLocalFile() == m_offlinePagePath;
+}
+
 bool RemixeryWebPage::isTrusted(const QUrl& url) const
 {
     if (url.isLocalFile())
-        return url.toLocalFile() == m_offlinePagePath;
-    return isWebScheme(url.scheme()) && url.scheme() == m_application.scheme()
+        return isOfflinePage(url);
+    return isWebAddress(url) && url.scheme() == m_application.scheme()
         && url.host().compare(m_application.host(), Qt::CaseInsensitive) == 0 && portOf(url) == portOf(m_application);
 }
 
@@ -54,7 +60,7 @@ bool RemixeryWebPage::acceptNavigationRequest(const QUrl& url, NavigationType ty
                << (isMainFrame ? "(page)" : "(frame)");
     if (isMainFrame) {
         m_refusedNavigation = true;
-        if (type == NavigationTypeLinkClicked && isWebScheme(url.scheme()))
+        if (type == NavigationTypeLinkClicked && isWebAddress(url))
             QDesktopServices::openUrl(url);
     }
     return false;

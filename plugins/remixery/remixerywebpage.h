@@ -20,6 +20,9 @@ public:
 
     // Whether a document at url may use the bridge.
     bool isTrusted(const QUrl& url) const;
+    bool isOfflinePage(const QUrl& url) const;
+    // Whether url is a web address (http or https), the only kind handed to the desktop.
+    static bool isWebAddress(const QUrl& url);
     // The origin of url as a log line names it.
     static QString originText(const QUrl& url);
     // Whether the page refused a navigation of its main frame since the last call: Qt

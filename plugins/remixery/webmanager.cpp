@@ -76,11 +76,6 @@ QString WebManager::offlinePagePath() const
     return m_programFolder + QStringLiteral("/www/offline.html");
 }
 
-bool WebManager::isOfflinePage(const QUrl& url) const
-{
-    return url.isLocalFile() && url.toLocalFile() == offlinePagePath();
-}
-
 WebManager::~WebManager()
 {
     m_stopping = true;
@@ -203,7 +198,7 @@ void WebManager::onLoadFinished(bool ok)
     if (type == kRemixeryPage) {
         if (!ok) {
             qInfo() << "[booting time][finish]: [rm webengine] load fail";
-            if (isOfflinePage(page->requestedUrl())) {
+            if (webPage && webPage->isOfflinePage(page->requestedUrl())) {
                 // Asking for it again would fail the same way, for ever.
                 qWarning() << "[RM] the offline page did not load:" << offlinePagePath();
             } else if (m_loadRetries > 0) {

@@ -108,7 +108,6 @@ private slots:
 private:
     void forgetView(int type);
     QString offlinePagePath() const;
-    bool isOfflinePage(const QUrl& url) const;
     void loadOfflinePage();
     QWebEnginePage* remixeryPage() const;
 

@@ -12,6 +12,7 @@
 #include "istrategy.h"
 #include "language.h"
 #include "launcherinterfaces.h"
+#include "remixerywebpage.h"
 #include "vocabulary.h"
 #include "waitloading.h"
 #include "webgameparser.h"
@@ -324,8 +325,7 @@ void WebRequestHandler::openShare(QJsonObject&, const QJsonObject& request, int)
 {
     const QUrl url(dataOf(request).value(QLatin1String("url")).toString(), QUrl::TolerantMode);
     // A web page may hand the desktop web addresses only, never local files or programs.
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+    if (!RemixeryWebPage::isWebAddress(url)) {
         qWarning() << "[RM] openShare refused an address that is not a web address:" << url.toString();
         return;
     }

@@ -53,11 +53,8 @@ public:
     int run(const QStringList& arguments, int timeoutMs = 40000) const
     {
         const OwnedProcess process = start(arguments);
-        if (!ended(process.get(), timeoutMs)) {
-            process->kill();
-            process->waitForFinished();
-            return -100;
-        }
+        if (!ended(process.get(), timeoutMs))
+            return -100;  // its owner ends it
         return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -101;
     }
 

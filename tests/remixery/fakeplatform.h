@@ -77,21 +77,6 @@ public:
         return true;
     }
 
-    void answerFromThread(const HttpTaskInfo& answer)
-    {
-        QThread* thread = QThread::create([this, answer] {
-            QMutexLocker lock(&m_mutex);
-            if (m_removed.contains(answer.handle))
-                return;
-            if (answer.data.isEmpty())
-                answer.handle->onDownloadFailed(answer);
-            else
-                answer.handle->onDownloadFinished(answer);
-        });
-        m_threads.append(thread);
-        thread->start();
-    }
-
     void removeHandle(IFileDownHandle* handle) override
     {
         QMutexLocker lock(&m_mutex);
@@ -130,6 +115,21 @@ public:
     }
 
 private:
+    void answerFromThread(const HttpTaskInfo& answer)
+    {
+        QThread* thread = QThread::create([this, answer] {
+            QMutexLocker lock(&m_mutex);
+            if (m_removed.contains(answer.handle))
+                return;
+            if (answer.data.isEmpty())
+                answer.handle->onDownloadFailed(answer);
+            else
+                answer.handle->onDownloadFinished(answer);
+        });
+        m_threads.append(thread);
+        thread->start();
+    }
+
     QMutex m_mutex;
     QSet<IFileDownHandle*> m_removed;
     QHash<IFileDownHandle*, QByteArray> m_removedFrom;
