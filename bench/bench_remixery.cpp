@@ -8,6 +8,7 @@
 // Usage: bench_remixery [round trips] [burst]   (defaults 51 and 1000)
 
 #include "hubcore.h"
+#include "launcherinterfaces.h"
 #include "localhttpserver.h"
 #include "pageprobe.h"
 #include "probesite.h"
@@ -80,7 +81,8 @@ int main(int argc, char** argv)
     QWidget host;
     host.resize(800, 600);
     host.show();
-    WebManager manager;
+    const LauncherInterfaces noPlugins;  // the bench measures the bridge alone
+    WebManager manager(noPlugins);
     manager.createBrowser(8, server.url(QStringLiteral("/remixery")).toString(), &host);
     const PageProbe probe(host.findChild<QWebEngineView*>()->page());
     if (!probe.waitUntilReady(30000)) {

@@ -41,7 +41,7 @@ const QString ModedGameList::kTaskName = QStringLiteral("GetModedGameList");
 
 ModedGameList& ModedGameList::shared()
 {
-    static ModedGameList list;
+    static ModedGameList list(LauncherInterfaces::current());
     return list;
 }
 
@@ -79,9 +79,8 @@ void ModedGameList::parse(const QByteArray& body)
     m_games.clear();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    const LauncherInterfaces& launcher = LauncherInterfaces::current();
-    if (launcher.browser)
-        launcher.browser->receiveModedGameList(document.object());
+    if (m_launcher.browser)
+        m_launcher.browser->receiveModedGameList(document.object());
     if (error.error != QJsonParseError::NoError) {
         qWarning() << "[RM] Moded game list json parsed error with " << error.error;
         return;
@@ -95,9 +94,9 @@ void ModedGameList::parse(const QByteArray& body)
     }
     // The addresses are looked up in the background; copies, since answers change entries.
     const QList<ModedGame> games = m_games;
-    if (launcher.remixery) {
+    if (m_launcher.remixery) {
         for (const ModedGame& game : games)
-            launcher.remixery->apkUrl(game.packageName, false);
+            m_launcher.remixery->apkUrl(game.packageName, false);
     }
     qInfo() << "[RM] Moded game list resovled finished with length of " << m_games.size();
     for (const QPointer<QObject>& observer : qAsConst(m_observers)) {
@@ -116,7 +115,7 @@ QString ModedGameList::apkUrl(const QString& packageName, bool wait)
             break;
         }
     }
-    ISimulatorMgr* simulatorMgr = LauncherInterfaces::current().simulatorMgr;
+    ISimulatorMgr* simulatorMgr = m_launcher.simulatorMgr;
     if (!result.isEmpty() || !simulatorMgr) {
         trace(12);
         return result;

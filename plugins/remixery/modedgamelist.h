@@ -12,6 +12,7 @@
 #include <optional>
 
 class IFileDownHandle;
+struct LauncherInterfaces;
 
 // The games that have mods, as the platform's game list service lists them, with the
 // feature's availability on this machine, the observers told of each new list and the
@@ -47,10 +48,15 @@ public:
     void addObserver(QObject* receiver);
 
 private:
-    ModedGameList() = default;
+    // The process's interfaces, read at each use.
+    explicit ModedGameList(const LauncherInterfaces& launcher)
+        : m_launcher(launcher)
+    {
+    }
     // Stores a found address in the entry of that package, when there is one.
     bool storeApkUrl(const QString& packageName, const QString& url);
 
+    const LauncherInterfaces& m_launcher;
     QList<ModedGame> m_games;
     QList<QPointer<QObject>> m_observers;
     std::optional<bool> m_supported;

@@ -2,6 +2,7 @@
 
 #include "bevent.h"
 #include "countrycodechangeevent.h"
+#include "guithread.h"
 #include "hubcore.h"
 #include "iaccount.h"
 #include "ihttpdaomgr.h"
@@ -18,17 +19,9 @@
 #include <QDebug>
 #include <QTimer>
 
-namespace {
-
-LauncherInterfaces& launcher()
-{
-    return LauncherInterfaces::current();
-}
-
-} // namespace
-
 RemixeryPlugin::RemixeryPlugin()
-    : m_webManager(new WebManager(this))
+    : m_launcher(LauncherInterfaces::current())
+    , m_webManager(new WebManager(m_launcher, this))
 {
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setInterval(ModedGameList::kRetryMs);
@@ -58,7 +51,7 @@ bool RemixeryPlugin::prepare(IPluginManager* manager, int*)
 {
     if (!manager)
         return false;
-    launcher() = LauncherInterfaces::fetch(manager);
+    m_launcher = LauncherInterfaces::fetch(manager);
     return true;
 }
 
@@ -78,13 +71,13 @@ bool RemixeryPlugin::start()
 {
     if (!isRemixerySupported())
         return true;
-    if (IAccount* account = launcher().account) {
+    if (IAccount* account = m_launcher.account) {
         if (QObject* object = account->getObject()) {
             connect(object, SIGNAL(changeAccountInfo(const ACCOUNTINFO&)), this,
                     SLOT(onChangeAccountInfo(const ACCOUNTINFO&)));
         }
     }
-    if (ISetting* setting = launcher().setting)
+    if (ISetting* setting = m_launcher.setting)
         setting->registerReceiver(this);
     return true;
 }
@@ -96,36 +89,43 @@ bool RemixeryPlugin::stop()
 
 void RemixeryPlugin::createBrowser(int type, const QString& url, QWidget* parent)
 {
+    VD_ASSERT_GUI_THREAD();
     m_webManager->createBrowser(type, url, parent);
 }
 
 void RemixeryPlugin::lookUpHost(int type)
 {
+    VD_ASSERT_GUI_THREAD();
     m_webManager->lookUpHost(type);
 }
 
 void RemixeryPlugin::sendMessage(int page, const QString& event, const QJsonObject& data)
 {
+    VD_ASSERT_GUI_THREAD();
     m_webManager->sendMessage(page, event, data);
 }
 
 void RemixeryPlugin::clientRealSearch(const QString& query, const QVariant& context)
 {
+    VD_ASSERT_GUI_THREAD();
     m_webManager->clientRealSearch(query, context);
 }
 
 void RemixeryPlugin::clientGotoSearch(const QString& query)
 {
+    VD_ASSERT_GUI_THREAD();
     m_webManager->clientGotoSearch(query);
 }
 
 void RemixeryPlugin::updateLanguage(const QString& language)
 {
+    VD_ASSERT_GUI_THREAD();
     m_webManager->updateLanguage(language);
 }
 
 void RemixeryPlugin::setBrowserVisible(bool visible)
 {
+    VD_ASSERT_GUI_THREAD();
     // Mask 1 is none of this plug-in's pages.
     m_webManager->setViewVisible(visible, 1);
 }
@@ -137,11 +137,13 @@ void RemixeryPlugin::receiveModedGameList(const QJsonObject&)
 
 bool RemixeryPlugin::switchPage(int page, bool force)
 {
+    VD_ASSERT_GUI_THREAD();
     return m_webManager->switchPage(page, force);
 }
 
 void RemixeryPlugin::notifyInstalledAppsChanged()
 {
+    VD_ASSERT_GUI_THREAD();
     m_webManager->notifyInstalledAppsChanged();
 }
 
@@ -152,6 +154,7 @@ QString RemixeryPlugin::browserText()
 
 void RemixeryPlugin::updateUserConfig(int value)
 {
+    VD_ASSERT_GUI_THREAD();
     m_webManager->updateUserConfig(value);
 }
 
@@ -162,7 +165,7 @@ void RemixeryPlugin::switchToRMGame(const QString& package, const QString& modId
     data.insert(QStringLiteral("mod_id"), modId);
     data.insert(QStringLiteral("from"), QString::number(from));
     sendMessage(WebManager::kRemixeryPage, kMethodSwitchToRMGame, data);
-    if (IMyGame* myGame = launcher().myGame)
+    if (IMyGame* myGame = m_launcher.myGame)
         myGame->switchToGameType(IMyGame::Remixery);
 }
 
@@ -173,7 +176,7 @@ void RemixeryPlugin::setupMod(const QString& package, const QString& modId, cons
     data.insert(QStringLiteral("mod_id"), modId);
     data.insert(QStringLiteral("mod_name"), modName);
     sendMessage(WebManager::kRemixeryPage, kMethodSetupMod, data);
-    if (IMyGame* myGame = launcher().myGame)
+    if (IMyGame* myGame = m_launcher.myGame)
         myGame->switchToGameType(IMyGame::Remixery);
 }
 
@@ -204,7 +207,7 @@ void RemixeryPlugin::requestModedGameList()
         m_askAgain = true;
         return;
     }
-    IHttpDaoMgr* http = launcher().httpDaoMgr;
+    IHttpDaoMgr* http = m_launcher.httpDaoMgr;
     if (!http)
         return;
     m_requestUnderWay = true;
@@ -253,7 +256,7 @@ void RemixeryPlugin::onListRequestEnded(bool ok)
 bool RemixeryPlugin::event(QEvent* e)
 {
     if (e->type() == BEvent::PlayGameStrategyChange) {
-        if (ISetting* setting = launcher().setting)
+        if (ISetting* setting = m_launcher.setting)
             updateUserConfig(setting->oneButtonConfig());
     } else if (e->type() == BEvent::CountryCodeChange) {
         m_countryCode = static_cast<CountryCodeChangeEvent*>(e)->countryCode;
@@ -266,8 +269,8 @@ bool RemixeryPlugin::event(QEvent* e)
 void RemixeryPlugin::onChangeAccountInfo(const ACCOUNTINFO& info)
 {
     QJsonObject data;
-    WebManager::fillUserToken(data, info);
+    WebRequestHandler::fillUserToken(data, info);
     sendMessage(WebManager::kRemixeryPage, kMethodUpdateUserToken, data);
-    if (ISimulatorMgr* simulatorMgr = launcher().simulatorMgr)
+    if (ISimulatorMgr* simulatorMgr = m_launcher.simulatorMgr)
         simulatorMgr->updateAccount(QString(), info.signedIn ? info.userId : QString(), QString());
 }

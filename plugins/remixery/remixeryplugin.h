@@ -10,6 +10,7 @@
 #include <QTimer>
 
 class WebManager;
+struct LauncherInterfaces;
 
 // The one object of the RemixeryPlugin library: the plug-in life cycle, the browser and
 // mod interfaces the launcher's other plug-ins call (most of it forwarded to the web
@@ -74,6 +75,7 @@ private:
     void requestModedGameList();
     void onListRequestEnded(bool ok);
 
+    LauncherInterfaces& m_launcher;  // the process's, filled by prepare
     WebManager* m_webManager;
     QString m_countryCode;
     QTimer m_retryTimer;  // single shot, ModedGameList::kRetryMs

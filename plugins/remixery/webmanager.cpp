@@ -1,6 +1,5 @@
 #include "webmanager.h"
 
-#include "accountinfo.h"
 #include "hubcore.h"
 #include "imainwindow.h"
 #include "isimulatormgr.h"
@@ -14,22 +13,17 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QHostInfo>
 #include <QJsonArray>
-#include <QMutex>
-#include <QSemaphore>
+#include <QJsonDocument>
 #include <QSet>
-#include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -64,10 +58,11 @@ T* reference(const QObject* holder, const char* name)
 
 } // namespace
 
-WebManager::WebManager(QObject* parent)
+WebManager::WebManager(const LauncherInterfaces& launcher, QObject* parent)
     : QObject(parent)
+    , m_launcher(launcher)
     , m_programFolder(QCoreApplication::applicationDirPath())
-    , m_requests(*this)
+    , m_requests(*this, launcher)
 {
 }
 
@@ -78,14 +73,6 @@ QString WebManager::offlinePagePath() const
 
 WebManager::~WebManager()
 {
-    m_stopping = true;
-    for (auto& entry : m_sendInfos) {
-        SendInfo& info = entry.second;
-        if (!info.semaphore)
-            continue;
-        info.semaphore->release();
-        info.future.waitForFinished();
-    }
     // A view and spinner made without a parent widget have no other owner. A deleted view
     // leaves m_views, so the loop runs over a copy.
     const QMap<int, ViewInfo> views = m_views;
@@ -230,7 +217,7 @@ void WebManager::onTimeOut()
         return;
     emit page->loadFinished(false);
     if (page->property(kTypeProperty).toInt() == kRemixeryPage) {
-        if (IMainWindow* mainWindow = LauncherInterfaces::current().mainWindow)
+        if (IMainWindow* mainWindow = m_launcher.mainWindow)
             mainWindow->closeBootAnimation(true);
     }
 }
@@ -247,7 +234,7 @@ void WebManager::loadOfflinePage()
     url.setQuery(query);
     if (QWebEnginePage* page = remixeryPage())
         page->load(url);
-    if (IMainWindow* mainWindow = LauncherInterfaces::current().mainWindow)
+    if (IMainWindow* mainWindow = m_launcher.mainWindow)
         mainWindow->closeBootAnimation(true);
 }
 
@@ -255,12 +242,7 @@ void WebManager::forgetView(int type)
 {
     // The view closed and deleted itself: its bridge, spinner and waiting messages go too.
     const ViewInfo info = m_views.take(type);
-    const auto found = m_sendInfos.find(type);
-    if (found != m_sendInfos.end() && found->second.mutex) {
-        QMutexLocker lock(found->second.mutex.get());
-        found->second.bridge = nullptr;
-        found->second.queue.clear();
-    }
+    m_queues.drop(type);
     if (info.bridge)
         info.bridge->deleteLater();
     if (info.spinner)
@@ -313,13 +295,13 @@ void WebManager::updateUserConfig(int value)
 
 void WebManager::clientGotoSearch(const QString& query)
 {
-    if (IMainWindow* mainWindow = LauncherInterfaces::current().mainWindow)
+    if (IMainWindow* mainWindow = m_launcher.mainWindow)
         sendMessage(mainWindow->currentPage(), kMethodClientGotoSearch, {{QStringLiteral("query"), query}});
 }
 
 void WebManager::clientRealSearch(const QString& query, const QVariant& context)
 {
-    if (IMainWindow* mainWindow = LauncherInterfaces::current().mainWindow)
+    if (IMainWindow* mainWindow = m_launcher.mainWindow)
         sendMessage(mainWindow->currentPage(), kMethodClientRealSearch, {{QStringLiteral("query"), query}});
     m_searchContext = context;
 }
@@ -367,7 +349,7 @@ bool WebManager::dispatchRequest(const QString& event, QJsonObject& reply, const
 QJsonObject WebManager::installedAppsJson() const
 {
     QJsonArray apps;
-    if (ISimulatorMgr* simulatorMgr = LauncherInterfaces::current().simulatorMgr) {
+    if (ISimulatorMgr* simulatorMgr = m_launcher.simulatorMgr) {
         QStringList packages;
         const QMap<QString, QList<InstalledApp>> installed = simulatorMgr->installedApps();
         for (const QList<InstalledApp>& engineApps : installed) {
@@ -385,19 +367,6 @@ QJsonObject WebManager::installedAppsJson() const
     return {{QStringLiteral("action"), QStringLiteral("all")}, {QStringLiteral("apps"), apps}};
 }
 
-void WebManager::fillUserToken(QJsonObject& target, const ACCOUNTINFO& info)
-{
-    if (!info.signedIn)
-        return;
-    const Hubcore* hubcore = Hubcore::instance();
-    target.insert(QStringLiteral("email"), info.email);
-    target.insert(QStringLiteral("token"), info.token);
-    target.insert(QStringLiteral("userid"), info.userId);
-    target.insert(QStringLiteral("xtoken"), hubcore->getAppConfigValue(UserXToken).toString());
-    target.insert(QStringLiteral("accesstoken"), hubcore->getAppConfigValue(UserAccessToken).toString());
-    target.insert(QStringLiteral("refreshtoken"), hubcore->getAppConfigValue(UserRefreshToken).toString());
-}
-
 QList<int> WebManager::typesReachedBy(int mask) const
 {
     QList<int> types;
@@ -408,9 +377,20 @@ QList<int> WebManager::typesReachedBy(int mask) const
     return types;
 }
 
-Waitloading* WebManager::spinner(int type) const
+void WebManager::setSpinnerRunning(int type, bool running)
 {
-    return m_views.value(type).spinner;
+    Waitloading* spinner = m_views.value(type).spinner;
+    if (!spinner)
+        return;
+    if (running)
+        spinner->start();
+    else
+        spinner->stop();
+}
+
+void WebManager::repeatActivePage()
+{
+    switchPage(m_activePage, true);
 }
 
 void WebManager::sendMessage(int page, const QString& event, const QJsonObject& data)
@@ -421,37 +401,6 @@ void WebManager::sendMessage(int page, const QString& event, const QJsonObject& 
     for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
         if (!(it.key() & mask))
             continue;
-        SendInfo& info = m_sendInfos[it.key()];
-        if (!info.future.isRunning()) {
-            info.mutex = std::make_unique<QMutex>();
-            info.semaphore = std::make_unique<QSemaphore>(0);
-            info.future = QtConcurrent::run(QThreadPool::globalInstance(), &WebManager::send, this, &info);
-        }
-        {
-            QMutexLocker lock(info.mutex.get());
-            info.bridge = it->bridge;  // a view made again has a new bridge
-            info.queue.append(message);
-        }
-        info.semaphore->release();
-    }
-}
-
-void WebManager::send(WebManager* manager, SendInfo* info)
-{
-    if (!manager || !info)
-        return;
-    info->semaphore->acquire();
-    while (!manager->m_stopping) {
-        {
-            QMutexLocker lock(info->mutex.get());
-            if (!info->queue.isEmpty() && info->bridge) {
-                QJsonObject message = info->queue.takeFirst();
-                message.insert(QStringLiteral("stamp"), QDateTime::currentDateTime().toMSecsSinceEpoch());
-                info->bridge->setProperty("content", message);
-            }
-        }
-        // Paused outside the lock, so that a producer on the GUI thread never waits for it.
-        QThread::msleep(kDeliveryGapMs);
-        info->semaphore->acquire();
+        m_queues.post(it.key(), it->bridge, message);
     }
 }

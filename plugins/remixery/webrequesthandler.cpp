@@ -14,9 +14,8 @@
 #include "launcherinterfaces.h"
 #include "remixerywebpage.h"
 #include "vocabulary.h"
-#include "waitloading.h"
 #include "webgameparser.h"
-#include "webmanager.h"
+#include "webviewcontrol.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -32,11 +31,6 @@ const QString kDefaultShareId = QStringLiteral("1");
 constexpr int kLaunchInstall = 1;
 constexpr int kLaunchCloud = 2;
 constexpr int kLaunchSource = 5;
-
-LauncherInterfaces& launcher()
-{
-    return LauncherInterfaces::current();
-}
 
 QJsonObject dataOf(const QJsonObject& request)
 {
@@ -105,8 +99,9 @@ const WebRequestHandler::Entry WebRequestHandler::kHandlers[] = {
     {kMethodOnWebLogger, &WebRequestHandler::onWebLogger},
 };
 
-WebRequestHandler::WebRequestHandler(WebManager& manager)
-    : m_manager(manager)
+WebRequestHandler::WebRequestHandler(WebViewControl& views, const LauncherInterfaces& launcher)
+    : m_views(views)
+    , m_launcher(launcher)
 {
 }
 
@@ -123,14 +118,14 @@ bool WebRequestHandler::handle(const QString& event, QJsonObject& reply, const Q
 
 void WebRequestHandler::getInstalledApps(QJsonObject& reply, const QJsonObject&, int)
 {
-    reply = m_manager.installedAppsJson();
+    reply = m_views.installedAppsJson();
 }
 
 void WebRequestHandler::getVmList(QJsonObject& reply, const QJsonObject& request, int)
 {
     const QJsonObject data = dataOf(request);
     const QString package = data.value(QLatin1String("packageName")).toString();
-    IMyGame* myGame = launcher().myGame;
+    IMyGame* myGame = m_launcher.myGame;
     if (package.isEmpty() || !myGame)
         return;
     const QJsonArray installed = describeEngines(myGame, myGame->enginesWith(package));
@@ -156,7 +151,7 @@ void WebRequestHandler::launch(const QJsonObject& request, bool lookUpApk)
 {
     const QJsonObject data = dataOf(request);
     const QString location = bannerLocationOf(request);
-    LauncherInterfaces& interfaces = launcher();
+    const LauncherInterfaces& interfaces = m_launcher;
 
     AppEntry app;
     WebGameParser::parseWebGame(data, WebGameParser::App, &app);
@@ -187,7 +182,7 @@ void WebRequestHandler::launch(const QJsonObject& request, bool lookUpApk)
 
 void WebRequestHandler::pushRealSearchResult(QJsonObject&, const QJsonObject& request, int)
 {
-    IMainWindow* mainWindow = launcher().mainWindow;
+    IMainWindow* mainWindow = m_launcher.mainWindow;
     if (!mainWindow)
         return;
     QList<SearchResultApp> results;
@@ -199,35 +194,35 @@ void WebRequestHandler::pushRealSearchResult(QJsonObject&, const QJsonObject& re
         WebGameParser::parseWebGame(item.toObject(), WebGameParser::SearchResult, &result);
         results.append(result);
     }
-    mainWindow->showRealSearchResult(results, m_manager.searchContext());
+    mainWindow->showRealSearchResult(results, m_views.searchContext());
 }
 
 void WebRequestHandler::notifyClientRefresh(QJsonObject&, const QJsonObject&, int page)
 {
-    for (int type : m_manager.typesReachedBy(page)) {
+    for (int type : m_views.typesReachedBy(page)) {
         Q_UNUSED(type)
-        m_manager.setViewVisible(false, page);
-        m_manager.lookUpHost(page);
+        m_views.setViewVisible(false, page);
+        m_views.lookUpHost(page);
     }
 }
 
 void WebRequestHandler::callClientToLogin(QJsonObject&, const QJsonObject&, int)
 {
-    if (IMainWindow* mainWindow = launcher().mainWindow)
+    if (IMainWindow* mainWindow = m_launcher.mainWindow)
         mainWindow->requestLogin();
 }
 
 void WebRequestHandler::getUserToken(QJsonObject& reply, const QJsonObject&, int)
 {
-    if (IAccount* account = launcher().account) {
+    if (IAccount* account = m_launcher.account) {
         const ACCOUNTINFO info = account->accountInfo();
-        WebManager::fillUserToken(reply, info);
+        fillUserToken(reply, info);
     }
 }
 
 void WebRequestHandler::refreshAccessToken(QJsonObject&, const QJsonObject&, int)
 {
-    if (IAccount* account = launcher().account)
+    if (IAccount* account = m_launcher.account)
         account->refreshAccessToken();
 }
 
@@ -247,11 +242,11 @@ void WebRequestHandler::getHostConfig(QJsonObject& reply, const QJsonObject&, in
 
 void WebRequestHandler::getClientConfig(QJsonObject& reply, const QJsonObject&, int)
 {
-    if (ISimulatorMgr* simulatorMgr = launcher().simulatorMgr) {
+    if (ISimulatorMgr* simulatorMgr = m_launcher.simulatorMgr) {
         reply.insert(QStringLiteral("x_version"), simulatorMgr->clientVersion());
         reply.insert(QStringLiteral("uuid"), simulatorMgr->machineUuid().toString(QUuid::WithoutBraces));
     }
-    if (IStrategy* strategy = launcher().strategy)
+    if (IStrategy* strategy = m_launcher.strategy)
         reply.insert(QStringLiteral("systemConfig"), strategy->systemConfig());
 }
 
@@ -262,42 +257,39 @@ void WebRequestHandler::openStreamGame(QJsonObject&, const QJsonObject& request,
     // Empty parts are kept: an address ending in "/" has an empty id.
     stats.appId = url.split(QLatin1Char('/')).last();
     stats.bannerLocation = bannerLocationOf(request);
-    if (IBuriedpoint* buriedpoint = launcher().buriedpoint)
+    if (IBuriedpoint* buriedpoint = m_launcher.buriedpoint)
         buriedpoint->postStreamGameClick(stats);
-    if (IMyGame* myGame = launcher().myGame)
+    if (IMyGame* myGame = m_launcher.myGame)
         myGame->openStoreUrl(url);
 }
 
 void WebRequestHandler::closeClientLoading(QJsonObject&, const QJsonObject&, int page)
 {
-    for (int type : m_manager.typesReachedBy(page)) {
-        if (Waitloading* spinner = m_manager.spinner(type))
-            spinner->stop();
-        m_manager.setViewVisible(true, page);
+    for (int type : m_views.typesReachedBy(page)) {
+        m_views.setSpinnerRunning(type, false);
+        m_views.setViewVisible(true, page);
     }
 }
 
 void WebRequestHandler::openClientLoading(QJsonObject&, const QJsonObject&, int page)
 {
-    IMainWindow* mainWindow = launcher().mainWindow;
-    for (int type : m_manager.typesReachedBy(page)) {
+    IMainWindow* mainWindow = m_launcher.mainWindow;
+    for (int type : m_views.typesReachedBy(page)) {
         // The main window's own indicator, when it shows one, is enough.
-        const bool mainWindowLoading = mainWindow && mainWindow->isLoadingShown();
-        Waitloading* spinner = m_manager.spinner(type);
-        if (!mainWindowLoading && spinner)
-            spinner->start();
-        m_manager.setViewVisible(false, page);
+        if (!mainWindow || !mainWindow->isLoadingShown())
+            m_views.setSpinnerRunning(type, true);
+        m_views.setViewVisible(false, page);
     }
 }
 
 void WebRequestHandler::closeBootAnimation(QJsonObject&, const QJsonObject&, int page)
 {
-    for (int type : m_manager.typesReachedBy(page)) {
-        if (type != WebManager::kRemixeryPage)
+    for (int type : m_views.typesReachedBy(page)) {
+        if (type != WebViewControl::kRemixeryPage)
             continue;
-        if (IMainWindow* mainWindow = launcher().mainWindow)
+        if (IMainWindow* mainWindow = m_launcher.mainWindow)
             mainWindow->closeBootAnimation(true);
-        m_manager.switchPage(m_manager.activePage(), true);
+        m_views.repeatActivePage();
     }
 }
 
@@ -305,7 +297,7 @@ void WebRequestHandler::changeBannerBackgroundImage(QJsonObject&, const QJsonObj
 {
     BannerImage banner;
     WebGameParser::parseWebGame(dataOf(request), WebGameParser::Banner, &banner);
-    if (IMainWindow* mainWindow = launcher().mainWindow)
+    if (IMainWindow* mainWindow = m_launcher.mainWindow)
         mainWindow->changeBannerBackground(banner);
 }
 
@@ -317,7 +309,7 @@ void WebRequestHandler::servierWorkerUpdateSuccess(QJsonObject&, const QJsonObje
 
 void WebRequestHandler::onSearchInGooglePlay(QJsonObject&, const QJsonObject& request, int)
 {
-    if (IMainWindow* mainWindow = launcher().mainWindow)
+    if (IMainWindow* mainWindow = m_launcher.mainWindow)
         mainWindow->searchInGooglePlay(dataOf(request).value(QLatin1String("query")).toString());
 }
 
@@ -337,7 +329,7 @@ void WebRequestHandler::rmGameBack(QJsonObject&, const QJsonObject& request, int
     const QJsonObject data = dataOf(request);
     if (!data.contains(QLatin1String("mod_id")))
         return;
-    if (IMyGame* myGame = launcher().myGame)
+    if (IMyGame* myGame = m_launcher.myGame)
         myGame->leaveRmGame(data.value(QLatin1String("package")).toString());
 }
 
@@ -348,14 +340,14 @@ void WebRequestHandler::postStats(QJsonObject&, const QJsonObject& request, int)
     if (!stats.isObject())
         return;
     const StatsPost post = statsPostOf(data.value(QLatin1String("table")).toString());
-    IBuriedpoint* buriedpoint = launcher().buriedpoint;
+    IBuriedpoint* buriedpoint = m_launcher.buriedpoint;
     if (post && buriedpoint)
         (buriedpoint->*post)(stats.toObject());
 }
 
 void WebRequestHandler::getUserConfig(QJsonObject& reply, const QJsonObject&, int)
 {
-    if (ISetting* setting = launcher().setting)
+    if (ISetting* setting = m_launcher.setting)
         reply.insert(QStringLiteral("one_button_config"), setting->oneButtonConfig());
 }
 
@@ -368,4 +360,17 @@ void WebRequestHandler::postWebVersionInfo(QJsonObject&, const QJsonObject& requ
 void WebRequestHandler::onWebLogger(QJsonObject&, const QJsonObject& request, int)
 {
     qInfo() << request.value(QLatin1String("data")).toString();
+}
+
+void WebRequestHandler::fillUserToken(QJsonObject& target, const ACCOUNTINFO& info)
+{
+    if (!info.signedIn)
+        return;
+    const Hubcore* hubcore = Hubcore::instance();
+    target.insert(QStringLiteral("email"), info.email);
+    target.insert(QStringLiteral("token"), info.token);
+    target.insert(QStringLiteral("userid"), info.userId);
+    target.insert(QStringLiteral("xtoken"), hubcore->getAppConfigValue(UserXToken).toString());
+    target.insert(QStringLiteral("accesstoken"), hubcore->getAppConfigValue(UserAccessToken).toString());
+    target.insert(QStringLiteral("refreshtoken"), hubcore->getAppConfigValue(UserRefreshToken).toString());
 }

@@ -3,7 +3,9 @@
 #include <QJsonObject>
 #include <QString>
 
-class WebManager;
+struct ACCOUNTINFO;
+struct LauncherInterfaces;
+class WebViewControl;
 
 // The requests the Remixery web application sends through its bridge, each answered by
 // calling the launcher's plug-in interfaces. A handler fills the reply object; missing
@@ -12,10 +14,14 @@ class WebManager;
 class WebRequestHandler
 {
 public:
-    explicit WebRequestHandler(WebManager& manager);
+    // Both must outlive the handler; the interfaces are read at each request.
+    WebRequestHandler(WebViewControl& views, const LauncherInterfaces& launcher);
 
     // Runs the handler whose name is event; returns false when there is none.
     bool handle(const QString& event, QJsonObject& reply, const QJsonObject& request, int page);
+
+    // The token fields of a signed-in account; nothing for a signed-out one.
+    static void fillUserToken(QJsonObject& target, const ACCOUNTINFO& info);
 
 private:
     using Handler = void (WebRequestHandler::*)(QJsonObject& reply, const QJsonObject& request, int page);
@@ -55,5 +61,6 @@ private:
     // Requests 3 and 4: install or play, share id, open, launch report.
     void launch(const QJsonObject& request, bool lookUpApk);
 
-    WebManager& m_manager;
+    WebViewControl& m_views;
+    const LauncherInterfaces& m_launcher;
 };

@@ -14,9 +14,11 @@
 #include "testjson.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <QtTest>
+#include <thread>
 
 namespace {
 
@@ -258,6 +260,33 @@ private slots:
         QCOMPARE(rig->http.removedFrom(handle), QByteArray("RemixeryPlugin"));
         QCoreApplication::processEvents();
         rig.reset();
+    }
+
+    // Other plug-ins reach the views through IBrowser: a call from another thread stops a
+    // debug build at the caller instead of racing the GUI thread. Run in a child process,
+    // which the assertion ends.
+    void offThreadBrowserCallStopsDebugBuilds()
+    {
+#ifdef QT_NO_DEBUG
+        QSKIP("assertions are compiled out of release builds; the sanitizer leg's debug build runs this");
+#else
+        if (qEnvironmentVariableIsSet("VD_OFF_THREAD_CALL")) {
+            PluginRig rig;
+            QVERIFY(rig.isValid());
+            std::thread([&rig] { rig.remixery->sendMessage(8, QStringLiteral("onPageviewShow"), {}); }).join();
+            QFAIL("the call from another thread went through");
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VD_OFF_THREAD_CALL"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);  // the test log has the message
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("offThreadBrowserCallStopsDebugBuilds")});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray output = child.readAll();
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(output.contains("called off the GUI thread"), output.constData());
+#endif
     }
 
 private:

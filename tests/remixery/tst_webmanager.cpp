@@ -45,7 +45,7 @@ struct RemixeryPage
     Waitloading* spinner() const { return host.findChild<Waitloading*>(); }
 
     QWidget host;
-    std::unique_ptr<WebManager> manager = std::make_unique<WebManager>();
+    std::unique_ptr<WebManager> manager = std::make_unique<WebManager>(LauncherInterfaces::current());
 };
 
 QStringList events(const QJsonArray& messages)
@@ -329,7 +329,7 @@ private slots:
     void createBrowserWithoutParentDoesNoLayoutWork()
     {
         FakeLauncher launcher;
-        WebManager manager;
+        WebManager manager(LauncherInterfaces::current());
         manager.createBrowser(8, m_server.url(QStringLiteral("/remixery")).toString(), nullptr);
         auto* view = qobject_cast<QWebEngineView*>(manager.findChild<QWebEnginePage*>()->view());
         QVERIFY(view);

@@ -100,7 +100,7 @@ private slots:
         QFETCH(QStringList, journal);
         FakeLauncher launcher;
         launcher.apkAnswer = QStringLiteral("http://apk/com.g");
-        WebManager manager;
+        WebManager manager(LauncherInterfaces::current());
         manager.clientRealSearch(QStringLiteral("q"), QStringLiteral("search-context"));
         launcher.journal.clear();
 
@@ -165,7 +165,7 @@ private slots:
         launcher.account.email = QStringLiteral("ann@test");
         launcher.account.userId = QStringLiteral("u-9");
         launcher.account.token = QStringLiteral("t-0");
-        WebManager manager;
+        WebManager manager(LauncherInterfaces::current());
 
         QCOMPARE(dispatch(manager, request), QJsonDocument::fromJson(reply).object());
     }
@@ -173,14 +173,14 @@ private slots:
     void vmListReadsBothListsWhateverTheMethod()
     {
         FakeLauncher launcher;
-        WebManager manager;
+        WebManager manager(LauncherInterfaces::current());
         dispatch(manager, jsonText("{'event':'getVmList','data':{'packageName':'com.a','method':'install'}}"));
         QCOMPARE(launcher.journal, (QStringList{"enginesWith(com.a)", "enginesWithout(com.a)"}));
     }
 
     void hostConfigIsTheHostMap()
     {
-        WebManager manager;
+        WebManager manager(LauncherInterfaces::current());
         const QJsonObject reply = dispatch(manager, jsonText("{'event':'getHostConfig'}"));
         const QMap<QString, QString> hosts = Hubcore::instance()->getHostMap();
         QVERIFY(!hosts.isEmpty());
@@ -218,8 +218,8 @@ private slots:
     {
         QFETCH(QByteArray, request);
         QFETCH(QByteArray, reply);
-        LauncherInterfaces::current() = LauncherInterfaces();
-        WebManager manager;
+        const LauncherInterfaces none;
+        WebManager manager(none);
         bool handled = false;
         QCOMPARE(dispatch(manager, request, &handled), QJsonDocument::fromJson(reply).object());
         QVERIFY(handled);
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QByteArray, request);
         QFETCH(QString, opened);
         m_opened.clear();
-        WebManager manager;
+        WebManager manager(LauncherInterfaces::current());
         dispatch(manager, request);
         QCOMPARE(m_opened, opened.isEmpty() ? QStringList() : QStringList{opened});
     }
@@ -259,7 +259,7 @@ private slots:
         const QString cache =
             QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/QtWebEngine/Default");
         QVERIFY(QDir().mkpath(cache));
-        WebManager manager;
+        WebManager manager(LauncherInterfaces::current());
         dispatch(manager, jsonText("{'event':'servierWorkerUpdateSuccess'}"));
         Hubcore::instance()->doClearWebCache();
         QVERIFY(!QFileInfo::exists(cache));
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(runServiceWorkerProbe({page, "register"}), QStringLiteral("registered"));
         QCOMPARE(runServiceWorkerProbe({"--clear", page, "count"}), QStringLiteral("count 1"));  // not asked for
 
-        WebManager manager;
+        WebManager manager(LauncherInterfaces::current());
         dispatch(manager, jsonText("{'event':'servierWorkerUpdateSuccess'}"));
         QCOMPARE(runServiceWorkerProbe({"--clear", page, "count"}), QStringLiteral("count 0"));
     }
@@ -288,7 +288,7 @@ private slots:
         ACCOUNTINFO info;
         info.email = QStringLiteral("ann@test");
         QJsonObject target{{QStringLiteral("kept"), 1}};
-        WebManager::fillUserToken(target, info);
+        WebRequestHandler::fillUserToken(target, info);
         QCOMPARE(target, (QJsonObject{{QStringLiteral("kept"), 1}}));
     }
 

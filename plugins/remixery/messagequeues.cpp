@@ -1,0 +1,70 @@
+#include "messagequeues.h"
+
+#include "webbridge.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+MessageQueues::MessageQueues() = default;
+
+MessageQueues::~MessageQueues()
+{
+    m_stopping = true;
+    for (auto& entry : m_sendInfos) {
+        SendInfo& info = entry.second;
+        if (!info.semaphore)
+            continue;
+        info.semaphore->release();
+        info.future.waitForFinished();
+    }
+}
+
+void MessageQueues::post(int type, WebBridge* bridge, const QJsonObject& message)
+{
+    SendInfo& info = m_sendInfos[type];
+    if (!info.future.isRunning()) {
+        info.mutex = std::make_unique<QMutex>();
+        info.semaphore = std::make_unique<QSemaphore>(0);
+        info.future = QtConcurrent::run(QThreadPool::globalInstance(), &MessageQueues::send, this, &info);
+    }
+    {
+        QMutexLocker lock(info.mutex.get());
+        info.bridge = bridge;  // a view made again has a new bridge
+        info.queue.append(message);
+    }
+    info.semaphore->release();
+}
+
+void MessageQueues::drop(int type)
+{
+    const auto found = m_sendInfos.find(type);
+    if (found == m_sendInfos.end() || !found->second.mutex)
+        return;
+    QMutexLocker lock(found->second.mutex.get());
+    found->second.bridge = nullptr;
+    found->second.queue.clear();
+}
+
+void MessageQueues::send(MessageQueues* queues, SendInfo* info)
+{
+    if (!queues || !info)
+        return;
+    info->semaphore->acquire();
+    while (!queues->m_stopping) {
+        {
+            QMutexLocker lock(info->mutex.get());
+            if (!info->queue.isEmpty() && info->bridge) {
+                QJsonObject message = info->queue.takeFirst();
+                message.insert(QStringLiteral("stamp"), QDateTime::currentDateTime().toMSecsSinceEpoch());
+                info->bridge->setProperty("content", message);
+            }
+        }
+        // Paused outside the lock, so that a producer on the GUI thread never waits for it.
+        QThread::msleep(kDeliveryGapMs);
+        info->semaphore->acquire();
+    }
+}
