@@ -463,7 +463,6 @@ private slots:
         QVERIFY(events(probe.receivedUpTo(QStringLiteral("cb-language"))).contains(QStringLiteral("cb-language")));
     }
 
-
 private:
     TestHome m_home;
     LocalHttpServer m_server;
