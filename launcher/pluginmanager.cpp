@@ -49,7 +49,12 @@ bool PluginManager::loadPlugins()
             qInfo() << "[booting time][finish]: [load plugin] success " << loader->fileName();
             plugin = qobject_cast<IPlugin*>(loader->instance());
         }
-        if (plugin) {
+        if (plugin && isRegistered(plugin)) {
+            // Another name (a symbolic or hard link) of a library already loaded: the same
+            // object, which its first loader keeps.
+            qWarning() << "[PluginManager]" << loader->fileName() << "is another name of a library already loaded";
+            plugin = nullptr;
+        } else if (plugin) {
             if (QObject* object = plugin->getObject())
                 object->setParent(loader);
             const QString uuid = plugin->getUuid().toString();
@@ -121,6 +126,15 @@ void PluginManager::releasePlugins()
         delete entry.loader;  // deletes the plug-in's object with it
     }
     m_released.clear();
+}
+
+bool PluginManager::isRegistered(const IPlugin* plugin) const
+{
+    for (const PluginEntry& entry : m_registry) {
+        if (entry.plugin == plugin)
+            return true;
+    }
+    return false;
 }
 
 IPlugin* PluginManager::getPlugin(const QUuid& id)

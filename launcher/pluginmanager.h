@@ -49,6 +49,8 @@ private:
         QPluginLoader* loader = nullptr;
     };
 
+    bool isRegistered(const IPlugin* plugin) const;
+
     QString m_folder;
     QHash<QString, PluginEntry> m_registry;
     QList<PluginEntry> m_released;

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -218,6 +219,33 @@ private slots:
         QCOMPARE(folder.count("tp_mainwindow start"), starts);
         QCOMPARE(folder.count("tp_mainwindow onShowGameType 3"), 1);  // the restart has no arguments
         QTRY_VERIFY(!waitForServer(server(), 300));
+    }
+
+    // Packaged libraries come with versioned links: one library under several names is one
+    // plug-in, the other names each a "fail" line.
+    void libraryUnderSeveralNamesLoadsOnce_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic links") << true;
+        QTest::newRow("hard links") << false;
+    }
+    void libraryUnderSeveralNamesLoadsOnce()
+    {
+        QFETCH(bool, symbolic);
+        ProgramFolder folder({"tp_mainwindow"});
+        const QString library = folder.xplugins() + QStringLiteral("/libtp_mainwindow.so");
+        for (const QString& name : {QStringLiteral("/libtp_mainwindow.so.1"), QStringLiteral("/libtp_mainwindow.so.1.0")}) {
+            const QString link = folder.xplugins() + name;
+            QVERIFY(symbolic ? QFile::link(library, link) : ::link(QFile::encodeName(library), QFile::encodeName(link)) == 0);
+        }
+        folder.setEnvironment(QStringLiteral("VD_TEST_EXIT_CODE"), QStringLiteral("0"));
+        QCOMPARE(folder.run({}), 0);
+        QCOMPARE(folder.count("tp_mainwindow prepare"), 1);
+        QCOMPARE(folder.count("tp_mainwindow destroyed"), 1);
+        QFile log(logPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString output = QString::fromUtf8(log.readAll());
+        QCOMPARE(output.count(QStringLiteral("[load plugin] fail")), 2);
     }
 
     void statisticsFlush_data()
