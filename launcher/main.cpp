@@ -154,8 +154,11 @@ int main(int argc, char** argv)
     applyStyleSheet(app);
 
     auto* plugins = new PluginManager(&app);
-    if (!plugins->loadPlugins())
-        qInfo() << "[PluginManager] no plug-ins loaded";
+    if (!plugins->loadPlugins()) {
+        // Nothing would ever show, and every later start would be handed to this process.
+        qCritical() << "[PluginManager] no plug-in could be loaded from" << plugins->pluginFolder();
+        return 1;
+    }
     app.mainWindow = plugins->mainWindow();
     if (app.mainWindow)
         app.mainWindow->preInit(1);

@@ -25,7 +25,9 @@ public:
 
     // The folder searched by loadPlugins; the program folder's "xplugins" unless changed.
     void setPluginFolder(const QString& folder) { m_folder = folder; }
+    QString pluginFolder() const { return m_folder; }
 
+    // Whether at least one plug-in was loaded.
     bool loadPlugins();
     bool initPlugins();
     bool startPlugins();

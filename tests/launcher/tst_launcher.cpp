@@ -167,7 +167,7 @@ private slots:
 
     void exactlyOneOfManyBecomesTheFirst()
     {
-        ProgramFolder folder({});
+        ProgramFolder folder({"tp_order500a"});  // no window: the first keeps running all the same
         std::vector<OwnedProcess> launchers;
         for (int i = 0; i < 20; ++i)
             launchers.emplace_back(folder.start());
@@ -246,6 +246,33 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString output = QString::fromUtf8(log.readAll());
         QCOMPARE(output.count(QStringLiteral("[load plugin] fail")), 2);
+    }
+
+    // Nothing to show and no way to close it: the launcher says why and ends, so that a later
+    // start is not swallowed by it.
+    void withoutPluginsTheLauncherEnds_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("no plug-in folder") << "none";
+        QTest::newRow("empty plug-in folder") << "empty";
+        QTest::newRow("no library loads") << "broken";
+    }
+    void withoutPluginsTheLauncherEnds()
+    {
+        QFETCH(QString, folder);
+        ProgramFolder program({});
+        if (folder == QLatin1String("none")) {
+            QVERIFY(QDir(program.xplugins()).removeRecursively());
+        } else if (folder == QLatin1String("broken")) {
+            QFile library(program.xplugins() + QStringLiteral("/libbroken.so"));
+            QVERIFY(library.open(QIODevice::WriteOnly));
+            library.write("not a library");
+        }
+        QCOMPARE(program.run({}), 1);
+        QFile log(logPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("[PluginManager] no plug-in could be loaded from")));
+        QVERIFY(!waitForServer(server(), 300));
     }
 
     void statisticsFlush_data()
