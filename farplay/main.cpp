@@ -36,7 +36,8 @@ int main(int argc, char** argv)
     if (mutex.alreadyExists()) {
         if (argc >= 2) {
             BClient client;
-            client.connectServer(hubcore->getAppConfigValue(FarplayServerName).toString());
+            // The first Farplay may still be starting: wait for its server, as the launcher does.
+            client.connectServer(hubcore->getAppConfigValue(FarplayServerName).toString(), true);
             client.sendMessage(QUrl::fromPercentEncoding(QByteArray(argv[argc - 1])));
         }
     } else {

@@ -19,7 +19,7 @@ BClient::~BClient()
     delete m_socket;
 }
 
-void BClient::connectServer(const QString& name, bool keepTrying)
+bool BClient::connectServer(const QString& name, bool keepTrying, const std::function<bool()>& stopWaiting)
 {
     QElapsedTimer clock;
     clock.start();
@@ -27,31 +27,35 @@ void BClient::connectServer(const QString& name, bool keepTrying)
         m_socket->connectToServer(name, QIODevice::ReadWrite);
         const int left = int(qMax<qint64>(0, kWaitMs - clock.elapsed()));
         if (m_socket->waitForConnected(left))
-            return;
+            return true;
         const bool notListening = m_socket->error() == QLocalSocket::ServerNotFoundError
             || m_socket->error() == QLocalSocket::ConnectionRefusedError;
-        if (!keepTrying || !notListening || clock.elapsed() + kRetryPauseMs >= kWaitMs) {
-            qWarning() << "[BClient] cannot reach" << name << m_socket->errorString();
-            return;
-        }
+        const QString error = m_socket->errorString();
         m_socket->abort();
+        if (keepTrying && notListening && stopWaiting && stopWaiting())
+            return false;
+        if (!keepTrying || !notListening || clock.elapsed() + kRetryPauseMs >= kWaitMs) {
+            qWarning() << "[BClient] cannot reach" << name << error;
+            return false;
+        }
         QThread::msleep(kRetryPauseMs);
     }
 }
 
-void BClient::sendMessage(const QString& text)
+bool BClient::sendMessage(const QString& text)
 {
     if (m_socket->state() != QLocalSocket::ConnectedState)
-        return;
+        return false;
     m_socket->write(text.toUtf8());
     m_socket->flush();
     while (m_socket->bytesToWrite() > 0) {
         if (!m_socket->waitForBytesWritten(kWaitMs)) {
             qWarning() << "[BClient] message not sent:" << m_socket->errorString();
-            return;
+            return false;
         }
     }
     m_socket->disconnectFromServer();
     if (m_socket->state() != QLocalSocket::UnconnectedState)
         m_socket->waitForDisconnected(kWaitMs);
+    return true;
 }

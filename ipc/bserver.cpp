@@ -50,6 +50,11 @@ void BServer::start(const QString& name)
         qWarning() << "[BServer] cannot listen on" << name << m_server->errorString();
 }
 
+void BServer::stop()
+{
+    m_server->close();
+}
+
 void BServer::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {

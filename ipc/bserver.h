@@ -30,6 +30,8 @@ public:
     ~BServer() override;
 
     void start(const QString& name);
+    // Stops listening and removes the server's name; connections under way are left alone.
+    void stop();
     // The launcher's receive step; fromSocket is false for the launcher's own argument.
     void send(const QString& text, const bool fromSocket);
 

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 // Ask hybrid-graphics drivers for the high-performance GPU.
 extern "C" {
 Q_DECL_EXPORT quint32 NvOptimusEnablement = 1;
@@ -115,6 +117,30 @@ void flushStatistics(IBuriedpoint* statistics)
     }
 }
 
+// Hands the message to the launcher that owns the name. That one may still be starting (no
+// server yet) or already ending (no longer listening): it is tried until it takes the
+// message, or it has gone and the name is this process's. Whether the message was handed
+// over (or given up after the wait); false when this process is now the first instance.
+bool handOver(NamedMutex& mutex, const QString& serverName, const QString& message)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < BClient::kWaitMs) {
+        BClient client;
+        const bool reached = client.connectServer(serverName, true, [&mutex] { return mutex.retry(); });
+        if (mutex.state() == NamedMutex::State::Owned) {
+            qInfo() << "[BClient] the running launcher has ended: this one is the first";
+            return false;
+        }
+        if (reached && client.sendMessage(message))
+            return true;
+        if (!reached)
+            break;  // the wait is over, already logged
+    }
+    qWarning() << "[BClient] message not handed over:" << message;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,11 +169,9 @@ int main(int argc, char** argv)
 
     Hubcore* hubcore = Hubcore::instance();
     NamedMutex mutex(hubcore->getAppConfigValue(LauncherMutexName).toString());
-    if (mutex.alreadyExists()) {
-        BClient client;
-        // The first instance may still be loading its plug-ins: wait for its server.
-        client.connectServer(hubcore->getAppConfigValue(LauncherServerName).toString(), true);
-        client.sendMessage(argc < 2 ? QStringLiteral("NULL") : lastArgument(argc, argv));
+    if (mutex.alreadyExists()
+        && handOver(mutex, hubcore->getAppConfigValue(LauncherServerName).toString(),
+                    argc < 2 ? QStringLiteral("NULL") : lastArgument(argc, argv))) {
         return 0;
     }
     hubcore->doClearWebCache();
@@ -165,8 +189,8 @@ int main(int argc, char** argv)
     if (!plugins->startPlugins())
         qWarning() << "[PluginManager] a plug-in failed to start";
 
-    auto* server = new BServer;
-    connectServer(server, plugins);
+    const auto server = std::make_unique<BServer>();
+    connectServer(server.get(), plugins);
     server->start(hubcore->getAppConfigValue(LauncherServerName).toString());
     if (argc >= 2)
         server->send(lastArgument(argc, argv), false);
@@ -176,10 +200,12 @@ int main(int argc, char** argv)
         statistics->report(0);
     const int exitCode = app.exec();
 
+    // A start from now on must not hand its argument to this ending process: it waits for
+    // the name and runs as the first instance.
+    server->stop();
     if (statistics)
         flushStatistics(statistics);
     plugins->releasePlugins();
-    server->deleteLater();
     if (exitCode == kRestartCode) {
         mutex.close();
         QProcess::startDetached(QCoreApplication::applicationFilePath(), {});

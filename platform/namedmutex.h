@@ -25,8 +25,14 @@ public:
     bool alreadyExists() const { return m_state == State::AlreadyExists; }
     // Releases the name (CloseHandle); a later NamedMutex of that name owns it again.
     void close();
+    // Asks for the name again after it was taken (its owner may have ended meanwhile);
+    // whether it is owned now.
+    bool retry();
 
 private:
+    void acquire();
+
+    QString m_name;
     State m_state = State::Failed;
     qintptr m_handle = -1;  // HANDLE on Windows, file descriptor elsewhere
 };

@@ -31,12 +31,25 @@ QString lockFilePath(const QString& name)
 } // namespace
 
 NamedMutex::NamedMutex(const QString& name)
+    : m_name(name)
 {
-    if (name.isEmpty()) {  // an unnamed mutex can never exist already
+    acquire();
+}
+
+bool NamedMutex::retry()
+{
+    if (m_state == State::AlreadyExists)
+        acquire();
+    return m_state == State::Owned;
+}
+
+void NamedMutex::acquire()
+{
+    if (m_name.isEmpty()) {  // an unnamed mutex can never exist already
         m_state = State::Owned;
         return;
     }
-    const QByteArray path = QFile::encodeName(lockFilePath(name));
+    const QByteArray path = QFile::encodeName(lockFilePath(m_name));
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         qWarning() << "[platform] cannot open mutex file" << path << std::strerror(errno);

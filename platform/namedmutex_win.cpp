@@ -3,9 +3,24 @@
 #include <windows.h>
 
 NamedMutex::NamedMutex(const QString& name)
+    : m_name(name)
 {
-    const std::wstring wide = name.toStdWString();
-    HANDLE handle = CreateMutexW(nullptr, TRUE, name.isEmpty() ? nullptr : wide.c_str());
+    acquire();
+}
+
+bool NamedMutex::retry()
+{
+    if (m_state == State::AlreadyExists) {
+        close();  // the handle to the other owner's mutex
+        acquire();
+    }
+    return m_state == State::Owned;
+}
+
+void NamedMutex::acquire()
+{
+    const std::wstring wide = m_name.toStdWString();
+    HANDLE handle = CreateMutexW(nullptr, TRUE, m_name.isEmpty() ? nullptr : wide.c_str());
     if (!handle) {
         m_state = State::Failed;
         return;

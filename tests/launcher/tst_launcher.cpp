@@ -248,6 +248,28 @@ private slots:
         QCOMPARE(output.count(QStringLiteral("[load plugin] fail")), 2);
     }
 
+    // A start while the first launcher is ending (its statistics flush takes the whole 2 s
+    // here) is not handed to it: it waits for the name and opens as the first instance.
+    void startDuringShutdownRunsAsTheFirst()
+    {
+        ProgramFolder folder({"tp_mainwindow", "tp_statistics"});
+        folder.setEnvironment(QStringLiteral("VD_TEST_EXIT_CODE"), QStringLiteral("0"));
+        folder.setEnvironment(QStringLiteral("VD_TEST_STATS"), QStringLiteral("never"));
+        const OwnedProcess first = folder.start();
+        QTRY_COMPARE_WITH_TIMEOUT(folder.count("tp_statistics reportFinal"), 1, 20000);
+        QCOMPARE(folder.run({"-mygames"}), 0);
+        QVERIFY(ended(first.get(), 20000));
+        QCOMPARE(first->exitCode(), 0);
+
+        QStringList windows = folder.journal().filter(QStringLiteral("tp_mainwindow "));
+        QCOMPARE(windows.count(QStringLiteral("tp_mainwindow start")), 2);
+        QCOMPARE(windows.count(QStringLiteral("tp_mainwindow onShowGameType 3")), 1);
+        QVERIFY2(windows.indexOf(QStringLiteral("tp_mainwindow onShowGameType 3"))
+                     > windows.lastIndexOf(QStringLiteral("tp_mainwindow start")),
+                 qPrintable(windows.join(u'|')));
+        QVERIFY(!QFileInfo::exists(server()));  // no socket file left behind
+    }
+
     // Nothing to show and no way to close it: the launcher says why and ends, so that a later
     // start is not swallowed by it.
     void withoutPluginsTheLauncherEnds_data()

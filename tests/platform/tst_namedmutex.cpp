@@ -97,6 +97,22 @@ private slots:
         QCOMPARE(afterClose.state(), NamedMutex::State::Owned);
     }
 
+    // A second instance waits for an ending first one by asking again.
+    void retryOwnsTheNameOnceItsOwnerHasGone()
+    {
+        auto owner = std::make_unique<NamedMutex>(QStringLiteral("three"));
+        NamedMutex waiting(QStringLiteral("three"));
+        QVERIFY(waiting.alreadyExists());
+        QVERIFY(!waiting.retry());
+        QVERIFY(waiting.alreadyExists());
+        owner.reset();
+        QVERIFY(waiting.retry());
+        QCOMPARE(waiting.state(), NamedMutex::State::Owned);
+        QVERIFY(waiting.retry());  // an owner asking again keeps it
+        NamedMutex late(QStringLiteral("three"));
+        QVERIFY(late.alreadyExists());
+    }
+
     void namesStayInTheRuntimeFolder_data()
     {
         QTest::addColumn<QString>("name");
