@@ -101,6 +101,12 @@ void flushStatistics(IBuriedpoint* statistics)
     const QList<QUuid> reports = {statistics->report(2), statistics->reportFinal()};
     QElapsedTimer clock;
     clock.start();
+    // Wakes the wait below at least once per pause. No nested event loop: once anything
+    // has called quit(), every new one ends at once and the flush would spin without
+    // processing a single event.
+    QTimer pause;
+    pause.start(kStatisticsPollMs);
+    QElapsedTimer sincePoll;
     while (clock.elapsed() < kStatisticsFlushMs) {
         bool allDone = true;
         for (const QUuid& id : reports) {
@@ -111,9 +117,9 @@ void flushStatistics(IBuriedpoint* statistics)
         }
         if (allDone)
             return;
-        QEventLoop pause;
-        QTimer::singleShot(kStatisticsPollMs, &pause, &QEventLoop::quit);
-        pause.exec();
+        sincePoll.start();
+        while (sincePoll.elapsed() < kStatisticsPollMs && clock.elapsed() < kStatisticsFlushMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 

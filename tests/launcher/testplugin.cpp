@@ -139,7 +139,8 @@ private:
     ACCOUNTINFO m_info;
 };
 #elif TP_ROLE == 3
-// Reports finish at once, or never when VD_TEST_STATS is "never". Every completion poll is
+// Reports finish at once, never when VD_TEST_STATS is "never", or when it is "late" 300 ms
+// into the flush, by a timer, with a quit request met on the way. Every completion poll is
 // journaled with the report it asks about ("isDone 2", "isDone final"), and stop tells how
 // long after reportFinal it came, on this process's monotonic clock.
 class TestPlugin : public QObject, public JournaledPlugin, public IBuriedpoint
@@ -171,12 +172,22 @@ public:
     bool isDone(const QUuid& id) override
     {
         journal(QStringLiteral("isDone %1").arg(m_reports.value(id, QStringLiteral("unknown"))));
-        return qEnvironmentVariable("VD_TEST_STATS") != QLatin1String("never");
+        const QString mode = qEnvironmentVariable("VD_TEST_STATS");
+        return mode == QLatin1String("late") ? m_finished : mode != QLatin1String("never");
     }
     QUuid reportFinal() override
     {
         journal(QStringLiteral("reportFinal"));
         m_finalClock.start();
+        if (qEnvironmentVariable("VD_TEST_STATS") == QLatin1String("late")) {
+            // A quit request still queued may reach the main window during the flush, which
+            // then quits; the reports need events processed to finish all the same.
+            QCoreApplication::quit();
+            QTimer::singleShot(300, [this] {
+                journal(QStringLiteral("reports finished"));
+                m_finished = true;
+            });
+        }
         const QUuid id = QUuid::createUuid();
         m_reports.insert(id, QStringLiteral("final"));
         return id;
@@ -185,6 +196,7 @@ public:
 private:
     QHash<QUuid, QString> m_reports;
     QElapsedTimer m_finalClock;
+    bool m_finished = false;
 };
 #else
 class TestPlugin : public QObject, public JournaledPlugin

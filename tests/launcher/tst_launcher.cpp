@@ -302,6 +302,7 @@ private slots:
         QTest::addColumn<QString>("reports");
         QTest::newRow("done at once") << "done";
         QTest::newRow("never done") << "never";
+        QTest::newRow("done later, quit meanwhile") << "late";
     }
     void statisticsFlush()
     {
@@ -322,6 +323,14 @@ private slots:
         QCOMPARE(journal.at(stop - 1).section(u' ', 0, 0), QStringLiteral("stop"));
         if (reports == QLatin1String("done")) {
             QCOMPARE(polls, QStringList({"isDone 2", "isDone final"}));
+            return;
+        }
+        if (reports == QLatin1String("late")) {
+            // The flush went on processing events after the quit: the reports finished, and
+            // it asked no more than once per pause.
+            QVERIFY2(polls.contains(QStringLiteral("reports finished")), qPrintable(polls.join(u'|')));
+            QCOMPARE(polls.mid(polls.size() - 2), QStringList({"isDone 2", "isDone final"}));
+            QVERIFY2(polls.size() <= 2000 / 100 + 3, qPrintable(QString::number(polls.size())));
             return;
         }
         // Never done: the first report is asked about again and again until the deadline.
