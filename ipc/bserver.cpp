@@ -62,7 +62,7 @@ void BServer::onNewConnection()
         auto* idle = new QTimer(socket);
         idle->setSingleShot(true);
         idle->setInterval(kIdleMs);
-        connect(idle, &QTimer::timeout, this, [this, socket] { finish(socket); });
+        connect(idle, &QTimer::timeout, this, [this, socket] { onQuiet(socket); });
         connect(socket, &QLocalSocket::readyRead, this, &BServer::onReadyRead);
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { finish(socket); });
         idle->start();
@@ -92,6 +92,16 @@ void BServer::gather(QLocalSocket* socket)
     }
     if (auto* idle = socket->findChild<QTimer*>())
         idle->start();
+}
+
+void BServer::onQuiet(QLocalSocket* socket)
+{
+    // A busy server may serve its timer before the read notification of bytes that have
+    // already arrived: only a connection with nothing waiting has gone quiet. Reading them
+    // gathers them and starts the quiet time again.
+    if (socket->waitForReadyRead(0))
+        return;
+    finish(socket);
 }
 
 void BServer::finish(QLocalSocket* socket)

@@ -53,6 +53,7 @@ private slots:
 
 private:
     void gather(QLocalSocket* socket);
+    void onQuiet(QLocalSocket* socket);
     void finish(QLocalSocket* socket);
     void receiveJson(const QString& text, bool fromSocket);
     void receiveCommand(const QString& text);

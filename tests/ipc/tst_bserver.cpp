@@ -143,6 +143,33 @@ private slots:
         QCOMPARE(texts.size(), 1);
     }
 
+    // On a busy machine the quiet time may be over before the server has read bytes that
+    // had already arrived; those bytes still belong to the message.
+    void idleTimeOutReadsWhatHasArrived()
+    {
+        QStringList texts;
+        BServer farplay(nullptr, BServer::Program::Farplay);
+        connect(&farplay, &BServer::playFarplay, [&texts](const QString& text) { texts << text; });
+        const QString name = home.runtime() + QStringLiteral("/busy.sock");
+        farplay.start(name);
+
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("-fle=first");
+        QVERIFY(socket.waitForBytesWritten(5000));
+        QTest::qWait(50);  // read by the server
+        socket.write("-second");
+        QVERIFY(socket.waitForBytesWritten(5000));
+        // The server is held up past its quiet time; then its timer is served before the
+        // read notification.
+        QThread::msleep(BServer::kIdleMs + 200);
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+        QVERIFY(texts.isEmpty());
+        socket.disconnectFromServer();
+        QTRY_COMPARE(texts, QStringList{"-fle=first-second"});
+    }
+
     void largeRequestArrivesWholeAndOnce()
     {
         BServer server;
@@ -227,5 +254,13 @@ private:
     TestHome home;
 };
 
-QTEST_GUILESS_MAIN(TestBServer)
+// Qt's own event dispatcher, not GLib's: with it, timers can be served alone (see
+// idleTimeOutReadsWhatHasArrived), which a busy machine does by chance.
+int main(int argc, char** argv)
+{
+    qputenv("QT_NO_GLIB", "1");
+    QCoreApplication app(argc, argv);
+    TestBServer test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_bserver.moc"
