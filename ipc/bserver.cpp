@@ -1,6 +1,7 @@
 #include "bserver.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
@@ -29,35 +30,76 @@ QString withoutNoCase(QString text, const QString& part)
 BServer::BServer(QObject* parent, Program program)
     : QObject(parent)
     , m_program(program)
-    , m_server(new QLocalServer)
 {
-    connect(m_server, &QLocalServer::newConnection, this, &BServer::onNewConnection);
+    m_watch.setInterval(kWatchMs);
+    connect(&m_watch, &QTimer::timeout, this, &BServer::watch);
 }
 
-BServer::~BServer()
-{
-    delete m_server;
-}
+BServer::~BServer() = default;
 
 void BServer::start(const QString& name)
 {
     if (m_program == Program::Launcher)
         qDebug() << "Run Server ok";
-    QLocalServer::removeServer(name);
+    m_name = name;
+    m_lost = !listen();
+    if (m_lost)
+        qWarning() << "[BServer] cannot listen on" << name << m_server->errorString();
+    m_watch.start();  // tries again, too, when this first attempt failed
+}
+
+bool BServer::listen()
+{
+    // A server Qt has closed keeps its name and error, so each attempt has a new one.
+    m_server = std::make_unique<QLocalServer>();
+    connect(m_server.get(), &QLocalServer::newConnection, this, &BServer::onNewConnection);
+    QLocalServer::removeServer(m_name);
     // Every sender runs as this user; no other account may drive the program.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name))
-        qWarning() << "[BServer] cannot listen on" << name << m_server->errorString();
+    return m_server->listen(m_name);
+}
+
+bool BServer::isListening() const
+{
+    // After a failed accept Qt closes the server but still reports it listening; the
+    // error it keeps tells.
+    if (!m_server || !m_server->isListening() || !m_server->errorString().isEmpty())
+        return false;
+#ifdef Q_OS_UNIX
+    // Without its file (removed by Qt on that close, or by a folder clean-up) no one can
+    // connect.
+    return QFileInfo::exists(m_server->fullServerName());
+#else
+    return true;
+#endif
+}
+
+void BServer::watch()
+{
+    if (isListening())
+        return;
+    if (!m_lost) {
+        m_lost = true;
+        qWarning() << "[BServer] no longer listening on" << m_name << m_server->errorString()
+                   << "- listening again when the process has file descriptors to spare";
+    }
+    if (listen()) {
+        m_lost = false;
+        qInfo() << "[BServer] listening again on" << m_name;
+    }
 }
 
 void BServer::stop()
 {
-    m_server->close();
+    m_watch.stop();
+    if (m_server)
+        m_server->close();
 }
 
 void BServer::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);  // outlives a server that is replaced
         m_pending.insert(socket, QByteArray());
         auto* idle = new QTimer(socket);
         idle->setSingleShot(true);

@@ -6,7 +6,16 @@
 #include <QLocalSocket>
 #include <QtTest>
 
+#include <memory>
+#include <sys/resource.h>
+#include <vector>
+
 namespace {
+
+int openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size();
+}
 
 // Every signal of a launcher server, as "name(arguments)" in the order emitted.
 void record(BServer& server, QStringList& log)
@@ -168,6 +177,46 @@ private slots:
         QVERIFY(texts.isEmpty());
         socket.disconnectFromServer();
         QTRY_COMPARE(texts, QStringList{"-fle=first-second"});
+    }
+
+    // Out of file descriptors, Qt closes a server whose accept failed. The server notices,
+    // says so, and listens again once descriptors are free.
+    void listensAgainAfterRunningOutOfDescriptors()
+    {
+        BServer server;
+        QStringList log;
+        record(server, log);
+        const QString name = home.runtime() + QStringLiteral("/crowded.sock");
+        server.start(name);
+        LogCapture warnings;
+
+        rlimit original{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &original), 0);
+        std::vector<std::unique_ptr<QLocalSocket>> crowd;
+        {
+            // A few descriptors more than this process uses now; the connections take them
+            // all, so the server's next accept fails.
+            rlimit tight = original;
+            tight.rlim_cur = rlim_t(openDescriptors() + 16);
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+            for (int i = 0; i < 64; ++i) {
+                auto socket = std::make_unique<QLocalSocket>();
+                socket->connectToServer(name);
+                if (!socket->waitForConnected(1000))
+                    break;  // this end has run out too
+                crowd.push_back(std::move(socket));
+            }
+            QTRY_VERIFY(!server.isListening());
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &original), 0);
+        }
+        QTRY_COMPARE(warnings.count(QStringLiteral("[BServer] no longer listening on")), 1);
+        crowd.clear();
+
+        QTRY_VERIFY(server.isListening());
+        BClient client;
+        QVERIFY(client.connectServer(name));
+        QVERIFY(client.sendMessage(QStringLiteral("-mygames")));
+        QTRY_COMPARE(log, (QStringList{kTop, "showGameType(3)"}));
     }
 
     void largeRequestArrivesWholeAndOnce()
