@@ -1,5 +1,6 @@
 #include "log.h"
 
+#include "filelock.h"
 #include "hubcore.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,25 @@ QByteArray threadName()
     return "0x" + QByteArray::number(quintptr(QThread::currentThreadId()), 16);
 }
 
+// Opens the log for one line. Only a plain file, or none: a FIFO would block every message,
+// and a link may lead out of the program's folders. A failure is told once, on stderr.
+bool openForAppend(QFile& file)
+{
+    const QFileInfo info(file.fileName());
+    const bool plain = (!info.exists() && !info.isSymLink()) || (info.isFile() && !info.isSymLink());
+    if (plain && file.open(QIODevice::Append | QIODevice::Text))
+        return true;
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+        std::fprintf(stderr, "[hubcore] cannot write the log file %s%s\n", qPrintable(file.fileName()),
+                     plain ? "" : ": not a plain file");
+    return false;
+}
+
 } // namespace
+
+Log::Log() = default;
+Log::~Log() = default;
 
 Log* Log::instance()
 {
@@ -66,11 +85,8 @@ void Log::start()
             return;
         const QString path = filePath();
         QDir().mkpath(QFileInfo(path).absolutePath());
-        m_file.setFileName(path);
-        if (!m_file.open(QIODevice::Append | QIODevice::Text)) {
-            std::fprintf(stderr, "[hubcore] cannot open the log file %s\n", qPrintable(path));
-            return;
-        }
+        m_path = path;
+        m_lock = std::make_unique<FileLock>(path + QStringLiteral(".lock"));
         m_started = true;
     }
     m_previousHandler = qInstallMessageHandler(&Log::handleMessage);
@@ -82,7 +98,7 @@ void Log::stop()
     if (!m_started)
         return;
     qInstallMessageHandler(m_previousHandler);
-    m_file.close();
+    m_lock.reset();
     m_started = false;
 }
 
@@ -102,22 +118,29 @@ void Log::handleMessage(QtMsgType type, const QMessageLogContext&, const QString
 void Log::write(const QByteArray& line)
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_file.isOpen())
+    if (!m_started)
         return;
-    if (m_file.size() > 0 && m_file.size() + line.size() > m_maxFileSize)
-        rotate();
-    m_file.write(line);
-    m_file.flush();  // a crash must not take the last lines with it
+    // Another process may have rotated the file since this one last wrote: the file is
+    // opened by name for each line, under the lock, so a line never lands in the renamed
+    // one and a rotation never takes a file that another process has just begun.
+    m_lock->lock();
+    QFile file(m_path);
+    if (openForAppend(file)) {
+        if (file.size() > 0 && file.size() + line.size() > m_maxFileSize) {
+            file.close();
+            rotate();
+        }
+        if (file.isOpen() || openForAppend(file)) {
+            file.write(line);
+            file.close();  // written through at once: a crash must not take the last lines with it
+        }
+    }
+    m_lock->unlock();
 }
 
 void Log::rotate()
 {
-    const QString path = m_file.fileName();
-    const QString previous = path + QStringLiteral(".1");
-    m_file.close();
+    const QString previous = m_path + QStringLiteral(".1");
     QFile::remove(previous);
-    QFile::rename(path, previous);
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::Append | QIODevice::Text))
-        std::fprintf(stderr, "[hubcore] cannot reopen the log file %s\n", qPrintable(path));
+    QFile::rename(m_path, previous);
 }

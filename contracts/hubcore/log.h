@@ -7,12 +7,18 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
+
+class FileLock;
 
 // The process log. start() routes every Qt message, from any thread, to
 // <data folder>/logs/<application name>.log, one line each:
 //   2026-12-11 12:00:00.123 info [main] text
 // When the file would grow past maxFileSize() it becomes "<name>.log.1" (replacing the
 // previous one) and a new file begins, so the log never takes more than twice that size.
+// Every process of the program (a second instance too) writes to the same file: each line
+// is appended, and the file rotated, under a lock between processes ("<name>.log.lock"),
+// always to the file of that name at that moment.
 class HUBCORE_EXPORT Log
 {
 public:
@@ -30,13 +36,15 @@ public:
     void setMaxFileSize(qint64 bytes);  // 5 MiB unless changed
 
 private:
-    Log() = default;
+    Log();
+    ~Log();
     static void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
     void write(const QByteArray& line);
     void rotate();
 
     QMutex m_mutex;
-    QFile m_file;
+    QString m_path;  // while started
+    std::unique_ptr<FileLock> m_lock;
     std::atomic<qint64> m_maxFileSize{5 * 1024 * 1024};
     bool m_started = false;
     QtMessageHandler m_previousHandler = nullptr;

@@ -3,9 +3,12 @@
 //   host PATH   getHostUrl(GameListService, PATH)
 //   arm         setClearWebCache(true)
 //   clear       doClearWebCache()
+//   log TAG N MAX  N log lines "TAG line I", the log rotating past MAX bytes
 #include "hubcore.h"
+#include "log.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -22,6 +25,15 @@ int main(int argc, char** argv)
         else if (command == QLatin1String("arm")) {
             Hubcore::instance()->setClearWebCache(true);
             out << "armed\n";
+        } else if (command == QLatin1String("log") && i + 3 < args.size()) {
+            const QString tag = args.at(++i);
+            const int count = args.at(++i).toInt();
+            Log::instance()->setMaxFileSize(args.at(++i).toLongLong());
+            Log::instance()->start();
+            for (int line = 0; line < count; ++line)
+                qInfo().noquote() << tag << "line" << line;
+            Log::instance()->stop();
+            out << "logged\n";
         } else if (command == QLatin1String("clear")) {
             Hubcore::instance()->doClearWebCache();
             out << "cleared\n";

@@ -7,12 +7,16 @@
 #include "iplugin.h"
 #include "log.h"
 #include "logcapture.h"
+#include "ownedprocess.h"
 #include "pluginids.h"
 #include "pluginsglobal.h"
 #include "simpleplugin.h"
 #include "testhome.h"
 
+#include <QProcess>
 #include <QtTest>
+
+#include <vector>
 
 namespace {
 
@@ -102,6 +106,44 @@ private slots:
         QFile file(current.filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().endsWith("line 499 of the rotation test\n"));
+    }
+
+    // Second instances write to the same log: with several processes appending and rotating
+    // at once, every line lands whole, once, in the current file or the one before, and the
+    // one before is a full file, not a remnant.
+    void logIsSharedByProcesses()
+    {
+        constexpr int kWriters = 10;
+        constexpr int kLines = 2000;
+        constexpr qint64 kMax = 640 * 1024;  // the lines fill about one and a half files
+        const QString path = home.data() + QStringLiteral("/VelmoraDeck/logs/hubcoreprobe.log");
+        std::vector<OwnedProcess> writers;
+        for (int i = 0; i < kWriters; ++i) {
+            writers.emplace_back(new QProcess);
+            writers.back()->start(QStringLiteral(HUBCOREPROBE_PATH),
+                                  {"log", QStringLiteral("w%1").arg(i), QString::number(kLines), QString::number(kMax)});
+        }
+        for (auto& writer : writers) {
+            QVERIFY(writer->waitForFinished(60000));
+            QCOMPARE(writer->readAllStandardOutput(), QByteArray("logged\n"));
+        }
+
+        QFile current(path);
+        QFile previous(path + QStringLiteral(".1"));
+        QVERIFY(current.open(QIODevice::ReadOnly));
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        QVERIFY(current.size() <= kMax);
+        QVERIFY2(previous.size() > kMax - 200, qPrintable(QString::number(previous.size())));
+        const QStringList lines = QString::fromUtf8(previous.readAll() + current.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), kWriters * kLines);
+        QSet<QString> seen;
+        const QRegularExpression whole(QStringLiteral("^\\S+ \\S+ info \\[main\\] (w\\d+ line \\d+)$"));
+        for (const QString& line : lines) {
+            const QRegularExpressionMatch match = whole.match(line);
+            QVERIFY2(match.hasMatch(), qPrintable(line));
+            seen.insert(match.captured(1));
+        }
+        QCOMPARE(seen.size(), kWriters * kLines);
     }
 
     void eventTypesAreRegisteredOnce()
