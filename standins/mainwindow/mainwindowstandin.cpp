@@ -80,9 +80,17 @@ void MainWindowStandin::onStart()
     if (QObject* account = accountObject()) {
         connect(account, SIGNAL(changeAccountInfo(const ACCOUNTINFO&)), this, SLOT(onAccountChanged(const ACCOUNTINFO&)));
     }
-    // The control file's exit request closes the window, as its close button does.
+    // The control file's exit request closes the window, as its close button does, and the
+    // boot splash with it: a splash still showing would otherwise keep the launcher alive.
     connect(FileWatcher::instance(), &FileWatcher::fileEvent, this, [this](FileWatcher::FileEvent event) {
-        if (event == FileWatcher::Exit && m_window)
+        if (event != FileWatcher::Exit)
+            return;
+        record(QStringLiteral("exitRequested"));
+        if (m_splash) {
+            m_splash->close();
+            m_splash->deleteLater();
+        }
+        if (m_window)
             m_window->close();
     });
     if (auto* simulator = findPluginInterface<ISimulatorMgr>(manager(), kSimulatorMgrPluginId)) {
