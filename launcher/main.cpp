@@ -211,6 +211,7 @@ int main(int argc, char** argv)
     server->stop();
     if (statistics)
         flushStatistics(statistics);
+    app.mainWindow = nullptr;  // released with the plug-ins
     plugins->releasePlugins();
     if (exitCode == kRestartCode) {
         mutex.close();

@@ -84,6 +84,9 @@ bool RemixeryPlugin::start()
 
 bool RemixeryPlugin::stop()
 {
+    // The other plug-ins are released after this: nothing may reach them any more.
+    m_retryTimer.stop();
+    m_launcher = LauncherInterfaces();
     return true;
 }
 

@@ -124,6 +124,20 @@ private slots:
                  (QStringList{"updateAccount(, , )", "updateAccount(, u-9, )"}));
     }
 
+    // The host releases the other plug-ins after stopping them all.
+    void stoppedPluginCallsNoOtherPlugin()
+    {
+        PluginRig rig;
+        QVERIFY(rig.isValid());
+        QVERIFY(rig.bringUp());
+        QVERIFY(rig.plugin->stop());
+        rig.platform.journal.clear();
+        rig.remixery->switchToRMGame(QStringLiteral("com.m"), QStringLiteral("m1"), 3);
+        rig.remixery->setupMod(QStringLiteral("com.m"), QStringLiteral("m2"), QStringLiteral("Neon"));
+        emit rig.platform.changeAccountInfo(ACCOUNTINFO());
+        QCOMPARE(rig.platform.journal, QStringList());
+    }
+
     void launcherEventsBecomePageMessages()
     {
         PluginRig rig;
