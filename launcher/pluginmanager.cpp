@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMultiMap>
 #include <QPluginLoader>
@@ -37,41 +39,73 @@ bool PluginManager::loadPlugins()
         qWarning() << "[PluginManager] no plug-in folder" << m_folder;
         return false;
     }
+    m_guard.load();
     const QStringList files = folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& file : files) {
         const QString path = folder.absoluteFilePath(file);
-        if (!QLibrary::isLibrary(path))
-            continue;
-        auto* loader = new QPluginLoader(path, this);
-        qInfo() << "[booting time][start]: [load plugin] = " << loader->fileName();
-        IPlugin* plugin = nullptr;
-        if (loader->load()) {
-            qInfo() << "[booting time][finish]: [load plugin] success " << loader->fileName();
-            plugin = qobject_cast<IPlugin*>(loader->instance());
-        }
-        if (plugin && isRegistered(plugin)) {
+        if (QLibrary::isLibrary(path))
+            loadPlugin(path);
+    }
+    return !m_registry.isEmpty();
+}
+
+bool PluginManager::loadPlugin(const QString& path)
+{
+    m_statuses.append({QFileInfo(path).fileName()});
+    PluginStatus& status = m_statuses.last();
+    const QString setAside = m_guard.setAsideReason(path);
+    if (!setAside.isEmpty()) {
+        qWarning() << "[PluginManager] set aside:" << path << setAside << "last time";
+        status.state = PluginStatus::State::SetAside;
+        status.reason = setAside + QStringLiteral(" last time");
+        return false;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    m_guard.begin(path, QStringLiteral("load"));
+    auto* loader = new QPluginLoader(path, this);
+    qInfo() << "[booting time][start]: [load plugin] = " << loader->fileName();
+    IPlugin* plugin = nullptr;
+    if (loader->load()) {
+        qInfo() << "[booting time][finish]: [load plugin] success " << loader->fileName();
+        plugin = qobject_cast<IPlugin*>(loader->instance());
+        if (!plugin)
+            status.reason = QStringLiteral("not a plug-in of this host");
+    } else {
+        qWarning() << "[PluginManager]" << loader->errorString();
+        status.reason = loader->errorString();
+    }
+    if (plugin) {
+        if (const PluginEntry* first = findRegistered(plugin)) {
             // Another name (a symbolic or hard link) of a library already loaded: the same
             // object, which its first loader keeps.
             qWarning() << "[PluginManager]" << loader->fileName() << "is another name of a library already loaded";
+            status.reason = QStringLiteral("another name of ") + QFileInfo(first->loader->fileName()).fileName();
             plugin = nullptr;
-        } else if (plugin) {
-            if (QObject* object = plugin->getObject())
-                object->setParent(loader);
-            const QString uuid = plugin->getUuid().toString();
-            if (!m_registry.contains(uuid)) {
-                auto* info = new PluginInfo;
-                plugin->getInfo(info);
-                PluginsGlobal::initPlugins(uuid, plugin);
-                m_registry.insert(uuid, {plugin, info, loader});
-                continue;
-            }
-        } else if (!loader->isLoaded()) {
-            qWarning() << "[PluginManager]" << loader->errorString();
         }
-        qInfo() << "[booting time][finish]: [load plugin] fail " << loader->fileName();
-        delete loader;
     }
-    return !m_registry.isEmpty();
+    if (plugin) {
+        if (QObject* object = plugin->getObject())
+            object->setParent(loader);
+        const QString uuid = plugin->getUuid().toString();
+        if (!m_registry.contains(uuid)) {
+            auto* info = new PluginInfo;
+            plugin->getInfo(info);
+            PluginsGlobal::initPlugins(uuid, plugin);
+            m_registry.insert(uuid, {plugin, info, loader, int(m_statuses.size()) - 1});
+            m_guard.end();
+            status.loadMs = clock.elapsed();
+            return true;
+        }
+        status.reason = QStringLiteral("duplicate uuid %1").arg(uuid);
+    }
+    qInfo() << "[booting time][finish]: [load plugin] fail " << loader->fileName();
+    delete loader;
+    m_guard.end();
+    status.state = PluginStatus::State::Failed;
+    status.loadMs = clock.elapsed();
+    return false;
 }
 
 bool PluginManager::initPlugins()
@@ -81,9 +115,16 @@ bool PluginManager::initPlugins()
     for (const QString& uuid : uuids) {
         const PluginEntry entry = m_registry.value(uuid);
         int order = 500;
-        if (entry.plugin->prepare(this, &order)) {
+        m_guard.begin(entry.loader->fileName(), QStringLiteral("prepare"));
+        const bool prepared = entry.plugin->prepare(this, &order);
+        m_guard.end();
+        PluginStatus& status = m_statuses[entry.status];
+        if (prepared) {
             ordered.insert(order, entry.plugin);
+            status.state = PluginStatus::State::Prepared;
         } else {
+            status.state = PluginStatus::State::Failed;
+            status.reason = QStringLiteral("prepare() answered false");
             m_released.append(entry);
             m_registry.remove(uuid);
         }
@@ -91,11 +132,21 @@ bool PluginManager::initPlugins()
     for (IPlugin* plugin : qAsConst(ordered)) {
         const QString file = m_registry.value(plugin->getUuid().toString()).loader->fileName();
         qInfo() << "[booting time][start]: [init plugin] " << file;
+        QElapsedTimer clock;
+        clock.start();
+        m_guard.begin(file, QStringLiteral("init"));
         plugin->init();
+        m_guard.end();
+        PluginStatus& status = statusOf(plugin);
+        status.state = PluginStatus::State::Initialised;
+        status.initMs = clock.elapsed();
         qInfo() << "[booting time][finish]: [init plugin] " << file;
     }
-    for (IPlugin* plugin : qAsConst(ordered))
+    for (IPlugin* plugin : qAsConst(ordered)) {
+        m_guard.begin(m_registry.value(plugin->getUuid().toString()).loader->fileName(), QStringLiteral("init"));
         plugin->initFinished();
+        m_guard.end();
+    }
     return true;
 }
 
@@ -105,10 +156,44 @@ bool PluginManager::startPlugins()
     bool allStarted = true;
     for (const PluginEntry& entry : qAsConst(m_registry)) {
         qInfo() << "[booting time][start]: [start plugin] " << entry.loader->fileName();
-        allStarted = entry.plugin->start() && allStarted;
+        QElapsedTimer clock;
+        clock.start();
+        m_guard.begin(entry.loader->fileName(), QStringLiteral("start"));
+        const bool started = entry.plugin->start();
+        m_guard.end();
+        PluginStatus& status = m_statuses[entry.status];
+        status.startMs = clock.elapsed();
+        status.state = started ? PluginStatus::State::Started : PluginStatus::State::Failed;
+        if (!started)
+            status.reason = QStringLiteral("start() answered false");
+        allStarted = started && allStarted;
         qInfo() << "[booting time][finish]: [start plugin] " << entry.loader->fileName();
     }
+    reportStartUp();
     return allStarted;
+}
+
+void PluginManager::reportStartUp()
+{
+    qInfo() << "[PluginManager] start-up summary:" << m_statuses.size() << "plug-in libraries";
+    for (const PluginStatus& status : qAsConst(m_statuses))
+        qInfo().noquote() << "[PluginManager]  " << status.describe();
+
+    const QStringList untold = m_guard.takeUntold();
+    if (untold.isEmpty())
+        return;
+    QStringList names;
+    for (const QString& path : untold)
+        names.append(QFileInfo(path).fileName());
+    const QString notice = QCoreApplication::translate(
+        "PluginManager", "Set aside because it stopped Velmora Deck last time: %1. It is tried again once it is updated.")
+                               .arg(names.join(QStringLiteral(", ")));
+    qWarning().noquote() << "[PluginManager]" << notice;
+    IMainWindow* window = mainWindow();
+    QObject* windowObject = window ? window->getObject() : nullptr;
+    // The platform's main window may show notices; without one the log line is all.
+    if (windowObject && windowObject->metaObject()->indexOfMethod("showNotice(QString)") >= 0)
+        QMetaObject::invokeMethod(windowObject, "showNotice", Q_ARG(QString, notice));
 }
 
 void PluginManager::releasePlugins()
@@ -128,13 +213,18 @@ void PluginManager::releasePlugins()
     m_released.clear();
 }
 
-bool PluginManager::isRegistered(const IPlugin* plugin) const
+const PluginManager::PluginEntry* PluginManager::findRegistered(const IPlugin* plugin) const
 {
     for (const PluginEntry& entry : m_registry) {
         if (entry.plugin == plugin)
-            return true;
+            return &entry;
     }
-    return false;
+    return nullptr;
+}
+
+PluginStatus& PluginManager::statusOf(const IPlugin* plugin)
+{
+    return m_statuses[findRegistered(plugin)->status];
 }
 
 IPlugin* PluginManager::getPlugin(const QUuid& id)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ipluginmanager.h"
+#include "plugincrashguard.h"
+#include "pluginstatus.h"
 
 #include <QHash>
 #include <QList>
@@ -13,7 +15,9 @@ class QPluginLoader;
 struct PluginInfo;
 
 // Loads the plug-ins of the program folder's "xplugins", keeps them by uuid and drives
-// their life cycle. Main thread only.
+// their life cycle. Each library has a status (how far it got and why not further), logged
+// as a summary after the start; a library that crashed the launcher last time is set aside
+// (PluginCrashGuard) and the user told once. Main thread only.
 class PluginManager : public QObject, public IPluginManager
 {
     Q_OBJECT
@@ -30,8 +34,11 @@ public:
     // Whether at least one plug-in was loaded.
     bool loadPlugins();
     bool initPlugins();
+    // Also logs the start-up summary and tells of the set-aside libraries.
     bool startPlugins();
     void releasePlugins();
+
+    const QList<PluginStatus>& statuses() const { return m_statuses; }
 
     IMainWindow* mainWindow();
     IAccount* account();
@@ -49,11 +56,19 @@ private:
         IPlugin* plugin = nullptr;
         PluginInfo* info = nullptr;
         QPluginLoader* loader = nullptr;
+        int status = -1;  // index in m_statuses
     };
 
-    bool isRegistered(const IPlugin* plugin) const;
+    // The registered library whose plug-in object this is, or null.
+    const PluginEntry* findRegistered(const IPlugin* plugin) const;
+    // Loads one library; false when it gave no new plug-in.
+    bool loadPlugin(const QString& path);
+    PluginStatus& statusOf(const IPlugin* plugin);
+    void reportStartUp();
 
     QString m_folder;
+    PluginCrashGuard m_guard;
+    QList<PluginStatus> m_statuses;
     QHash<QString, PluginEntry> m_registry;
     QList<PluginEntry> m_released;
 };

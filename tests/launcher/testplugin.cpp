@@ -10,6 +10,7 @@
 #include "simpleplugin.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QFile>
@@ -42,6 +43,8 @@ public:
     bool init() override
     {
         journal(QStringLiteral("init"));
+        if (TP_ABORT)
+            std::abort();  // a plug-in that takes the launcher down with it
         if (const int slow = qEnvironmentVariableIntValue("VD_TEST_SLOW_INIT_MS"); slow > 0 && TP_SLOW)
             QThread::msleep(ulong(slow));
         return true;
@@ -112,6 +115,7 @@ public slots:
         journal(QStringLiteral("onFlePlayGame %1|%2").arg(package, instance));
     }
     void onShareMod(const QString& id) { journal(QStringLiteral("onShareMod %1").arg(id)); }
+    void showNotice(const QString& text) { journal(QStringLiteral("showNotice %1").arg(text)); }
     void onDeepLink(const QString& pkg, const QString& promo, const QString& link)
     {
         journal(QStringLiteral("onDeepLink %1|%2|%3").arg(pkg, promo, link));

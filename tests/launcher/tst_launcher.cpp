@@ -270,6 +270,40 @@ private slots:
         QVERIFY(!QFileInfo::exists(server()));  // no socket file left behind
     }
 
+    // A plug-in that crashed the launcher is left out of the next starts, with one notice,
+    // until its file changes.
+    void crashingPluginIsSetAsideUntilItChanges()
+    {
+        ProgramFolder folder({"tp_mainwindow", "tp_abortsininit"});
+        folder.setEnvironment(QStringLiteral("VD_TEST_EXIT_CODE"), QStringLiteral("0"));
+        const QString library = folder.xplugins() + QStringLiteral("/libtp_abortsininit.so");
+        QCOMPARE(folder.run({}), -101);  // the crash
+        QCOMPARE(folder.count("tp_abortsininit init"), 1);
+
+        QCOMPARE(folder.run({}), 0);
+        QCOMPARE(folder.count("tp_abortsininit init"), 1);
+        QCOMPARE(folder.journal().filter(QStringLiteral("tp_mainwindow showNotice")).size(), 1);
+        QVERIFY(folder.journal().filter(QStringLiteral("tp_mainwindow showNotice")).first().contains("libtp_abortsininit.so"));
+        QFile log(logPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString output = QString::fromUtf8(log.readAll());
+        QVERIFY2(output.contains(QStringLiteral("libtp_abortsininit.so: set aside, crashed the launcher during init last time")),
+                 qPrintable(output));
+        QVERIFY(output.contains(QStringLiteral("libtp_mainwindow.so: started (load ")));
+
+        QCOMPARE(folder.run({}), 0);  // still set aside, and the user was told already
+        QCOMPARE(folder.count("tp_abortsininit init"), 1);
+        QCOMPARE(folder.journal().filter(QStringLiteral("tp_mainwindow showNotice")).size(), 1);
+
+        // An updated library is tried again.
+        QFile file(library);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        file.close();
+        QCOMPARE(folder.run({}), -101);
+        QCOMPARE(folder.count("tp_abortsininit init"), 2);
+    }
+
     // Nothing to show and no way to close it: the launcher says why and ends, so that a later
     // start is not swallowed by it.
     void withoutPluginsTheLauncherEnds_data()

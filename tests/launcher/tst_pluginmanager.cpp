@@ -78,6 +78,15 @@ private slots:
         QCOMPARE(QSet<QString>(starts.begin(), starts.end()), QSet<QString>(inits.begin(), inits.end()));
         QVERIFY(!manager.getPlugin(kPrepareFails));
         QVERIFY(manager.getPlugin(kOrder100));
+        // Each library's state and reason, as the start-up summary gives them.
+        QStringList summary;
+        for (const PluginStatus& status : manager.statuses())
+            summary << status.describe().remove(QRegularExpression(QStringLiteral(" \\(.*\\)$")));
+        summary.sort();
+        QCOMPARE(summary, (QStringList{"libtp_order100.so: started", "libtp_order500a.so: started",
+                                       "libtp_order500b.so: started", "libtp_order900.so: started",
+                                       "libtp_preparefails.so: failed, prepare() answered false",
+                                       "libtp_startfails.so: failed, start() answered false"}));
 
         // Every call of the life cycle comes after all init calls.
         const QStringList journal = folder.journal();
@@ -100,6 +109,12 @@ private slots:
         QVERIFY(manager.loadPlugins());
         QCOMPARE(folder.callers("destroyed").size(), 1);  // the second is released at once
         QVERIFY(manager.getPlugin(kOrder500a));
+        QCOMPARE(manager.statuses().size(), 2);
+        QVERIFY(manager.statuses().at(0).reason.isEmpty() != manager.statuses().at(1).reason.isEmpty());
+        for (const PluginStatus& status : manager.statuses()) {
+            if (!status.reason.isEmpty())
+                QCOMPARE(status.reason, QStringLiteral("duplicate uuid {00000000-0000-4000-8000-000000000501}"));
+        }
         manager.startPlugins();
         QCOMPARE(folder.callers("start").size(), 1);
         QVERIFY(folder.callers("destroyed").first() != folder.callers("start").first());
