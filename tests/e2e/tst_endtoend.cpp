@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -131,6 +132,33 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(journalHas("mainwindow", call, args), 10000);
+    }
+
+    // A browser hands a "velmoradeck:" link, percent-encoded, to the desktop entry's command.
+    void desktopEntryHandsLinksToTheLauncher()
+    {
+        const QString entry = programFile("velmora-deck.desktop");
+        QProcess validate;
+        validate.start(QStringLiteral("desktop-file-validate"), {entry});
+        QVERIFY(validate.waitForFinished(30000));
+        QVERIFY2(validate.exitStatus() == QProcess::NormalExit && validate.exitCode() == 0,
+                 validate.readAll().constData());
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const auto value = [&text](const QString& key) { return text.section(u'\n' + key + u'=', 1).section(u'\n', 0, 0); };
+        QCOMPARE(value(QStringLiteral("MimeType")), QStringLiteral("x-scheme-handler/velmoradeck;"));
+        QStringList command = QProcess::splitCommand(value(QStringLiteral("Exec")));
+        QCOMPARE(command.size(), 2);
+        QCOMPARE(command.at(1), QStringLiteral("%u"));
+        command[1] = QStringLiteral("velmoradeck:")
+            + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral(R"({"event":"webfle","data":{"package":"com.velmora.fromlink"}})")));
+        QProcess second;
+        second.start(command.at(0), command.mid(1));  // from wherever the browser runs it
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(journalHas("mainwindow", "onFlePlayGame", {"com.velmora.fromlink", ""}), 10000);
     }
 
     void closingTheMainWindowEndsTheLauncher()
