@@ -1,3 +1,4 @@
+#include "bserver.h"
 #include "ownedprocess.h"
 #include "testhome.h"
 
@@ -54,6 +55,28 @@ private slots:
         QVERIFY(second.waitForFinished(kStartMs));
         QCOMPARE(second.exitCode(), 255);  // -1
         QTRY_VERIFY_WITH_TIMEOUT(logHas("[farplay] window opened: com.forwarded"), kStartMs);
+    }
+
+    // The first Farplay holds its name but does not listen yet (it is still starting): a
+    // second start keeps trying, as the launcher's does, instead of losing its argument.
+    void secondStartWaitsForAFirstThatIsStillStarting()
+    {
+        const OwnedProcess holder(new QProcess);
+        holder->start(QStringLiteral(MUTEXHOLDER_PATH), {mutexName()});
+        QVERIFY(holder->waitForReadyRead(10000));
+        QCOMPARE(holder->readLine().trimmed(), QByteArray("owned"));
+
+        const OwnedProcess second(new QProcess);
+        second->start(QStringLiteral(VD_FARPLAY), {QStringLiteral("late.json")});
+        QVERIFY(second->waitForStarted());
+        QTest::qWait(1500);  // well past its start: a second start that gave up has ended by now
+        QStringList received;
+        BServer first(nullptr, BServer::Program::Farplay);
+        connect(&first, &BServer::playFarplay, [&received](const QString& text) { received << text; });
+        first.start(m_home->runtime() + QStringLiteral("/farplay.sock"));
+        QTRY_COMPARE_WITH_TIMEOUT(received, QStringList{"late.json"}, kStartMs);
+        QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, kStartMs);  // served meanwhile
+        QCOMPARE(second->exitCode(), 255);
     }
 
     void samePackageRaisesItsWindow()
@@ -122,14 +145,15 @@ private slots:
 private:
     QString launchFolder() const { return m_home->data() + QStringLiteral("/VelmoraDeck/LocalGames"); }
 
+    QString mutexName() const { return QStringLiteral("farplay.test.%1").arg(quintptr(m_home.get())); }
+
     void writeConfig(int debugPort)
     {
         QFile config(m_home->path() + QStringLiteral("/velmora.ini"));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("[config]\nFarplayServerName=%1/farplay.sock\nFarplayMutexName=farplay.test.%2\n"
+        config.write(QStringLiteral("[config]\nFarplayServerName=%1/farplay.sock\nFarplayMutexName=%2\n"
                                     "FarplayDefaultUrl=http://127.0.0.1:9/default/\nRemoteDebugPort=%3\n")
-                         .arg(m_home->runtime())
-                         .arg(quintptr(m_home.get()))
+                         .arg(m_home->runtime(), mutexName())
                          .arg(debugPort)
                          .toUtf8());
         config.close();
