@@ -49,10 +49,14 @@ void GameWindowList::readLaunchInfo(const QString& argument, FarplayLaunchInfo& 
         qWarning() << "[farplay] not a launch description name, ignored:" << argument;
         return;
     }
-    QFile file(launchFolder() + QLatin1Char('/') + argument);
-    if (file.open(QIODevice::ReadOnly)) {
+    const QString path = launchFolder() + QLatin1Char('/') + argument;
+    // Only a small regular file of the folder itself: a link may lead anywhere, and a FIFO
+    // or a device would hold the program before any window shows.
+    QString refused;
+    const QByteArray content = Platform::readPlainFile(path, kMaxLaunchBytes, &refused);
+    if (refused.isEmpty()) {
         QJsonParseError error;
-        const QJsonObject json = QJsonDocument::fromJson(file.readAll(), &error).object();
+        const QJsonObject json = QJsonDocument::fromJson(content, &error).object();
         if (error.error == QJsonParseError::NoError) {
             info.packageName = json.value(QLatin1String("package_name")).toString();
             info.type = json.value(QLatin1String("type")).toString();
@@ -61,13 +65,12 @@ void GameWindowList::readLaunchInfo(const QString& argument, FarplayLaunchInfo& 
             if (!info.packageName.isEmpty())
                 info.iconPath = dataFolder() + QStringLiteral("/cache/icons/") + info.packageName;
         } else {
-            qWarning() << "[farplay] launch description is not JSON:" << file.fileName() << error.errorString();
+            qWarning() << "[farplay] launch description is not JSON:" << path << error.errorString();
         }
-        file.close();
     } else {
-        qWarning() << "[farplay] no launch description:" << file.fileName();
+        qWarning() << "[farplay] no launch description:" << path << refused;
     }
-    QFile::remove(file.fileName());
+    QFile::remove(path);  // the name only: a link goes, not what it leads to
 }
 
 void GameWindowList::openGame(const QString& argument)

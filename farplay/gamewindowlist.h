@@ -19,6 +19,7 @@ class GameWindowList : public QObject
 
 public:
     static constexpr int kCascade = 30;
+    static constexpr qint64 kMaxLaunchBytes = 64 * 1024;
 
     explicit GameWindowList(QObject* parent = nullptr);
     // The windows still open (the program ends with them) go with the list.
@@ -26,7 +27,8 @@ public:
 
     void openGame(const QString& argument);
     // The launch description named by argument (a plain file name in "LocalGames"), deleted
-    // after reading. Any other argument is refused and reads as a missing description.
+    // after reading. Any other argument is refused and reads as a missing description, as
+    // is anything but a regular file of at most kMaxLaunchBytes.
     static void readLaunchInfo(const QString& argument, FarplayLaunchInfo& info);
     static QString launchFolder();
 

@@ -38,4 +38,9 @@ VELMORAPLATFORM_EXPORT bool setDllDirectory(const QString& path);
 // parent window moved to a screen of another scale). POSIX has no such message: false.
 VELMORAPLATFORM_EXPORT bool isDpiChangedAfterParent(const QByteArray& eventType, const void* message);
 
+// Reads the file at path when it is a regular file of at most maxBytes, never following a
+// symbolic link in its last part and never waiting (a FIFO or a device is refused at
+// once). Empty, with the reason in *error, for anything else.
+VELMORAPLATFORM_EXPORT QByteArray readPlainFile(const QString& path, qint64 maxBytes, QString* error);
+
 } // namespace Platform

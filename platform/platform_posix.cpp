@@ -1,8 +1,15 @@
 #include "platform.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -80,6 +87,39 @@ bool setDllDirectory(const QString&)
 bool isDpiChangedAfterParent(const QByteArray&, const void*)
 {
     return false;
+}
+
+QByteArray readPlainFile(const QString& path, qint64 maxBytes, QString* error)
+{
+    // O_NONBLOCK: opening a FIFO with no writer must not wait; O_NOFOLLOW: no link.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno == ELOOP ? QStringLiteral("a symbolic link") : QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    QByteArray content;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        *error = QStringLiteral("not a regular file");
+    } else if (info.st_size > maxBytes) {
+        *error = QStringLiteral("larger than %1 bytes").arg(maxBytes);
+    } else {
+        content.resize(int(info.st_size));
+        qint64 done = 0;
+        while (done < info.st_size) {
+            const ssize_t got = ::read(fd, content.data() + done, size_t(info.st_size - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;  // shrunk meanwhile: what was there
+            done += got;
+        }
+        content.truncate(int(done));
+    }
+    ::close(fd);
+    return content;
 }
 
 } // namespace Platform

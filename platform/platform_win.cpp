@@ -52,4 +52,33 @@ bool isDpiChangedAfterParent(const QByteArray& eventType, const void* message)
         && static_cast<const MSG*>(message)->message == WM_DPICHANGED_AFTERPARENT;
 }
 
+QByteArray readPlainFile(const QString& path, qint64 maxBytes, QString* error)
+{
+    const std::wstring wide = QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdWString();
+    // FILE_FLAG_OPEN_REPARSE_POINT: a link is opened as itself, and refused below.
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        *error = QStringLiteral("cannot open (error %1)").arg(GetLastError());
+        return {};
+    }
+    QByteArray content;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    LARGE_INTEGER size = {};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info)
+        || (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        *error = QStringLiteral("not a regular file");
+    } else if (!GetFileSizeEx(file, &size) || size.QuadPart > maxBytes) {
+        *error = QStringLiteral("larger than %1 bytes").arg(maxBytes);
+    } else {
+        content.resize(int(size.QuadPart));
+        DWORD got = 0;
+        if (!ReadFile(file, content.data(), DWORD(content.size()), &got, nullptr))
+            got = 0;
+        content.truncate(int(got));
+    }
+    CloseHandle(file);
+    return content;
+}
+
 } // namespace Platform

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kStartMs = 30000;
@@ -122,6 +124,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(logHas("[farplay] window opened:"), kStartMs);
         QVERIFY(QFile::exists(victim));
         QVERIFY(logHas("not a launch description name"));
+    }
+
+    // Only a small regular file of the launch folder is read: a link out, a FIFO and an
+    // oversized file are refused at once, the default page opens and nothing outside is read.
+    void launchDescriptionIsOnlyASmallPlainFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link out of the folder") << "link";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("larger than the cap") << "large";
+    }
+    void launchDescriptionIsOnlyASmallPlainFile()
+    {
+        QFETCH(QString, kind);
+        const QString outside = m_home->path() + QStringLiteral("/outside.json");
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"package_name\":\"com.outside\",\"cloud_app_url\":\"http://127.0.0.1:9/outside/\"}");
+        file.close();
+        const QString path = launchFolder() + QStringLiteral("/x.json");
+        if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(outside, path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            writeLaunch("x.json", QByteArray("{'package_name':'com.large','cloud_app_url':'about:blank','pad':'")
+                                      .append(QByteArray(100 * 1024, 'x'))
+                                      .append("'}")
+                                      .constData());
+        }
+        start({"x.json"});
+        QTRY_VERIFY_WITH_TIMEOUT(logHas("[farplay] window opened:  http://127.0.0.1:9/default/"), kStartMs);
+        QVERIFY(!logHas("com.outside") && !logHas("com.large"));
+        QVERIFY(QFile::exists(outside));
+        QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());  // the name is gone
     }
 
     void debugPortEnablesTheDeveloperTools_data()
