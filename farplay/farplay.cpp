@@ -38,6 +38,7 @@ Farplay::Farplay(const FarplayLaunchInfo& info, QWidget* parent)
     m_ui.widget_title->setStyleSheet(QStringLiteral("background-color: transparent;"));
     m_ui.widget_browser->setStyleSheet(QStringLiteral("background-color: #252A3E;"));
     initTitleBar();
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     placeOnScreen();
 
     connect(m_ui.pushButton_min, &QPushButton::clicked, this, &QWidget::showMinimized);
@@ -151,8 +152,8 @@ void Farplay::refreshIcon()
 
 QRect Farplay::placement(const QRect& available)
 {
-    const int width = qMax(int(float(available.width()) * kScreenShare), 696);
-    const int height = qMax(int(float(available.height()) * kScreenShare), 446);
+    const int width = qMax(int(float(available.width()) * kScreenShare), kMinimumWidth);
+    const int height = qMax(int(float(available.height()) * kScreenShare), kMinimumHeight);
     const int x = available.left() + (available.width() - width) / 2;
     const int y = qMax(available.top() + (available.height() - height) / 2, 0);
     return QRect(x, y, width, height);

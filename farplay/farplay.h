@@ -19,6 +19,8 @@ class Farplay : public QDialog
 
 public:
     static constexpr int kIconRetryMs = 1000;
+    static constexpr int kMinimumWidth = 696;  // also the least a placement gives
+    static constexpr int kMinimumHeight = 446;
 
     explicit Farplay(const FarplayLaunchInfo& info, QWidget* parent = nullptr);
     ~Farplay() override;

@@ -107,6 +107,15 @@ private slots:
         QCOMPARE(Farplay::placement(available), placed);
     }
 
+    // Resizing by its edges or by the system never makes the window smaller than this.
+    void windowKeepsItsMinimumSize()
+    {
+        Farplay dialog{FarplayLaunchInfo()};
+        dialog.show();
+        dialog.resize(300, 150);
+        QCOMPARE(dialog.size(), QSize(696, 446));
+    }
+
     void maximiseButtonFollowsTheState()
     {
         Farplay dialog{FarplayLaunchInfo()};
