@@ -74,7 +74,7 @@ CefWidget::CefWidget(QWidget* parent)
     m_loadingGif->setGif(QCoreApplication::applicationDirPath() + QStringLiteral("/image/cef_browser_loading.gif"));
     m_loadingLabel->setAlignment(Qt::AlignCenter);
     m_loadingLabel->setFixedHeight(50);
-    m_loadingLabel->setText(tr("Loading game. Please wait..."));
+    setLoadingText(QString::fromUtf8(QT_TR_NOOP("Loading game. Please wait...")));
     m_loadingLabel->setStyleSheet(QStringLiteral("QLabel { color: #000000; font-style: normal; font-weight: 400;"
                                                  " font-size: 16px; line-height: 27px; background: transparent; }"));
 
@@ -117,6 +117,7 @@ void CefWidget::setLoginMode(bool on)
 
 void CefWidget::setLoadingText(const QString& text)
 {
+    m_loadingSource = text;  // the key for every later language
     m_loadingLabel->setText(tr(text.toUtf8().constData()));
 }
 
@@ -347,6 +348,6 @@ bool CefWidget::nativeEvent(const QByteArray& eventType, void* message, long* re
 void CefWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
-        m_loadingLabel->setText(tr(m_loadingLabel->text().toUtf8().constData()));
+        m_loadingLabel->setText(tr(m_loadingSource.toUtf8().constData()));
     QWidget::changeEvent(event);
 }

@@ -85,6 +85,7 @@ private:
     QWidget* m_loadingPanel;
     QTimer* m_loadTimeoutTimer;
     QLabel* m_loadingLabel;
+    QString m_loadingSource;  // untranslated
     GifLabel* m_loadingGif;
     CefRefPtr<SimpleHandler> m_handler;
     CefRefPtr<CefBrowser> m_browser;  // GUI thread

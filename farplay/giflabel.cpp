@@ -18,7 +18,23 @@ void GifLabel::setGif(const QString& path)
     m_movie = new QMovie(path, QByteArray(), this);
     m_movie->setScaledSize(QSize(kMovieSide, kMovieSide));
     connect(m_movie, &QMovie::frameChanged, this, &GifLabel::refreshPixmap);
-    m_movie->start();
+    if (isVisible())
+        m_movie->start();
+}
+
+void GifLabel::showEvent(QShowEvent* event)
+{
+    if (m_movie)
+        m_movie->start();
+    QLabel::showEvent(event);
+}
+
+void GifLabel::hideEvent(QHideEvent* event)
+{
+    // A hidden animation would still decode and scale a frame 12 times a second.
+    if (m_movie)
+        m_movie->stop();
+    QLabel::hideEvent(event);
 }
 
 QPixmap GifLabel::frame() const

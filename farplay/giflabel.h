@@ -7,7 +7,8 @@
 class QMovie;
 
 // A label that plays an animation in a square of its height, centred, at the screen's
-// resolution; the label's own text or pixmap is painted over it.
+// resolution; the label's own text or pixmap is painted over it. The animation runs only
+// while the label is shown.
 class GifLabel : public QLabel
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private slots:
     void refreshPixmap(int frameNumber);

@@ -1,5 +1,6 @@
 #include "bserver.h"
 #include "cefwidget.h"
+#include "giflabel.h"
 #include "hubcore.h"
 #include "nativewindow.h"
 #include "scriptedbackend.h"
@@ -8,6 +9,7 @@
 #include "testhome.h"
 
 #include <QApplication>
+#include <QMovie>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTranslator>
@@ -198,6 +200,21 @@ private slots:
         QCoreApplication::installTranslator(&german);
         QTRY_COMPARE(m_widget->loadingText(), QStringLiteral("Das Spiel wird geladen. Bitte warten …"));
         QCoreApplication::removeTranslator(&german);
+        QTRY_COMPARE(m_widget->loadingText(), QStringLiteral("Loading game. Please wait..."));  // and back
+    }
+
+    // An idle game window costs nothing: the animation runs only under the overlay.
+    void loadingAnimationRunsOnlyWhileTheOverlayShows()
+    {
+        const GifLabel* animation = m_widget->findChild<GifLabel*>();
+        QVERIFY(animation && animation->movie());
+        start(kGameUrl);
+        QCOMPARE(animation->movie()->state(), QMovie::Running);
+        loadEnd();
+        QCOMPARE(animation->movie()->state(), QMovie::NotRunning);
+        m_browser->callFunction(m_browser->mainFrame(), "refresh");  // the page asks for a reload
+        QTRY_VERIFY(m_widget->isLoadingShown());
+        QCOMPARE(animation->movie()->state(), QMovie::Running);
     }
 
     void nonAsciiAddressReachesTheEngine()

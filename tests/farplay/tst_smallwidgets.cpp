@@ -32,11 +32,16 @@ private slots:
         GifLabel label;
         label.resize(76, 76);
         label.setGif(QStringLiteral(VD_LOADING_GIF));
+        QCOMPARE(label.movie()->state(), QMovie::NotRunning);  // not shown yet
+        label.show();
         QPointer<QMovie> first = label.movie();
+        QCOMPARE(first->state(), QMovie::Running);
         label.setGif(QStringLiteral(VD_LOADING_GIF));
         QVERIFY(!first);
         QCOMPARE(label.findChildren<QMovie*>().size(), 1);
         QCOMPARE(label.movie()->state(), QMovie::Running);
+        label.hide();
+        QCOMPARE(label.movie()->state(), QMovie::NotRunning);
     }
 
     void tipBelowTheButtonCentred()
