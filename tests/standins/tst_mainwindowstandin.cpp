@@ -36,7 +36,9 @@ private slots:
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->start(launcher(), QStringList());
         QVERIFY(process->waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(journal().contains("\"call\":\"start\""), 30000);
+        // Started, and so watching the control file: the summary follows every start.
+        QTRY_VERIFY_WITH_TIMEOUT(log().contains("[PluginManager] start-up summary"), 30000);
+        QVERIFY(journal().contains("\"call\":\"start\""));
         QVERIFY(!journal().contains("\"call\":\"closeBootAnimation\""));  // the splash still shows
 
         QFile control(m_home.data() + QStringLiteral("/VelmoraDeck/control"));
@@ -53,6 +55,11 @@ private slots:
 private:
     QString launcher() const { return m_program.filePath(QStringLiteral("velmora-deck")); }
     QString journalPath() const { return m_program.filePath(QStringLiteral("journal.jsonl")); }
+    QByteArray log() const
+    {
+        QFile file(m_home.data() + QStringLiteral("/VelmoraDeck/logs/velmora-deck.log"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     QByteArray journal() const
     {
         QFile file(journalPath());
