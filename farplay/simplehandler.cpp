@@ -8,6 +8,7 @@
 #include "nativewindow.h"
 
 #include <QString>
+#include <QThreadPool>
 
 namespace {
 
@@ -17,12 +18,17 @@ const char kRenderMessage[] = "msg_from_render";
 const char kRefresh[] = "refresh";
 const char kExitFullscreen[] = "{document.webkitExitFullscreen()}";
 
-// One text to the launcher's single-instance server, with a client of its own.
+// One text to the launcher's single-instance server, with a client of its own on a pool
+// thread: a launcher that does not answer holds that thread for the client's waits, never
+// the engine thread and the other browsers' callbacks behind it.
 void tellLauncher(const QString& text)
 {
-    BClient client;
-    client.connectServer(Hubcore::instance()->getAppConfigValue(LauncherServerName).toString());
-    client.sendMessage(text);
+    const QString server = Hubcore::instance()->getAppConfigValue(LauncherServerName).toString();
+    QThreadPool::globalInstance()->start([server, text] {
+        BClient client;
+        client.connectServer(server);
+        client.sendMessage(text);
+    });
 }
 
 } // namespace

@@ -54,8 +54,8 @@ bool BClient::sendMessage(const QString& text)
             return false;
         }
     }
+    // Written is delivered: the server reads it to the end of the stream whether or not
+    // this side is still there, so the two waits above are all a sender ever spends.
     m_socket->disconnectFromServer();
-    if (m_socket->state() != QLocalSocket::UnconnectedState)
-        m_socket->waitForDisconnected(kWaitMs);
     return true;
 }

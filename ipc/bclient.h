@@ -7,8 +7,8 @@
 #include <functional>
 
 // Sends one text message to a program's single-instance server: connect, send, destroy.
-// The calls block the calling thread, each for at most 30000 ms; failures are logged and
-// answered false.
+// The calls block the calling thread, each for at most 30000 ms (connect, then write);
+// failures are logged and answered false.
 class VELMORAIPC_EXPORT BClient : public QObject
 {
     Q_OBJECT
