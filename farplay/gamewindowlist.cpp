@@ -123,10 +123,12 @@ void GameWindowList::cascade(Farplay* dialog)
 
 void GameWindowList::bringToFront(Farplay* dialog)
 {
-    // Topmost and back, as on Windows, comes down to raising the window here.
-    dialog->showNormal();
-    dialog->raise();
-    dialog->activateWindow();
+    const bool native = Platform::bringToFront(dialog->winId());
+    dialog->showNormal();  // a minimised, maximised or full-screen window comes back normal
+    if (!native) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }
 
 void GameWindowList::removeGameDialog(QObject* dialog)

@@ -38,6 +38,12 @@ VELMORAPLATFORM_EXPORT bool setDllDirectory(const QString& path);
 // parent window moved to a screen of another scale). POSIX has no such message: false.
 VELMORAPLATFORM_EXPORT bool isDpiChangedAfterParent(const QByteArray& eventType, const void* message);
 
+// Puts a top-level window above the others for a moment, so it comes to the front. Windows:
+// SetWindowPos to HWND_TOPMOST and back to HWND_NOTOPMOST, without moving or sizing it.
+// POSIX: window managers decide stacking; nothing is done and false is answered, so the
+// caller raises and activates the window through its toolkit.
+VELMORAPLATFORM_EXPORT bool bringToFront(quintptr windowId);
+
 // Reads the file at path when it is a regular file of at most maxBytes, never following a
 // symbolic link in its last part and never waiting (a FIFO or a device is refused at
 // once). Empty, with the reason in *error, for anything else.

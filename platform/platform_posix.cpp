@@ -89,6 +89,11 @@ bool isDpiChangedAfterParent(const QByteArray&, const void*)
     return false;
 }
 
+bool bringToFront(quintptr)
+{
+    return false;
+}
+
 QByteArray readPlainFile(const QString& path, qint64 maxBytes, QString* error)
 {
     // O_NONBLOCK: opening a FIFO with no writer must not wait; O_NOFOLLOW: no link.

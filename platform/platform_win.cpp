@@ -52,6 +52,14 @@ bool isDpiChangedAfterParent(const QByteArray& eventType, const void* message)
         && static_cast<const MSG*>(message)->message == WM_DPICHANGED_AFTERPARENT;
 }
 
+bool bringToFront(quintptr windowId)
+{
+    HWND window = reinterpret_cast<HWND>(windowId);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return true;
+}
+
 QByteArray readPlainFile(const QString& path, qint64 maxBytes, QString* error)
 {
     const std::wstring wide = QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdWString();
