@@ -191,14 +191,18 @@ void CefWidget::onFullscreenChange(bool fullscreen)
 
 void CefWidget::onLoadStart(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, cef_transition_type_t) {}
 
-void CefWidget::onLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, int statusCode)
+void CefWidget::onLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int statusCode)
 {
     const QString frameUrl = QString::fromStdString(frame->GetURL().ToString());
-    QMetaObject::invokeMethod(this, [this, frameUrl, statusCode] { loadEnded(frameUrl, statusCode); },
-                              Qt::QueuedConnection);
+    const bool popup = browser->IsPopup();
+    QMetaObject::invokeMethod(this, [this, frameUrl, statusCode, popup] {
+        if (!popup)
+            loadEnded();
+        reportSignInPage(frameUrl, statusCode);  // a sign-in pop-up counts too
+    }, Qt::QueuedConnection);
 }
 
-void CefWidget::loadEnded(const QString& frameUrl, int statusCode)
+void CefWidget::loadEnded()
 {
     m_retryLoad = false;
     m_loaded = true;
@@ -210,6 +214,10 @@ void CefWidget::loadEnded(const QString& frameUrl, int statusCode)
     emit loadingTimer(false);
     fitBrowserWindow();
     nudgeSize();
+}
+
+void CefWidget::reportSignInPage(const QString& frameUrl, int statusCode)
+{
     if (m_loginWatch && statusCode == 200
         && (frameUrl.contains(kGoogleSignInPage) || frameUrl.contains(kFacebookSignInPage)
             || frameUrl.contains(kDiscordSignInPage))) {
@@ -261,8 +269,15 @@ void CefWidget::reloadUrl()
 
 void CefWidget::onBrowserCreated(CefRefPtr<CefBrowser> browser)
 {
+    // Pop-ups are top-level windows of their own: fit, show, hide, reload and focus stay
+    // with the game's browser.
+    if (browser->IsPopup())
+        return;
     m_hasBrowser = true;
-    QMetaObject::invokeMethod(this, [this, browser] { m_browser = browser; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, browser] {
+        if (!m_browser)
+            m_browser = browser;
+    }, Qt::QueuedConnection);
 }
 
 bool CefWidget::onSetFocus()

@@ -70,7 +70,9 @@ protected:
 private:
     void createBrowser();
     void showLoading();
-    void loadEnded(const QString& frameUrl, int statusCode);
+    void loadEnded();
+    // Tells the launcher, once, that a sign-in page has shown.
+    void reportSignInPage(const QString& frameUrl, int statusCode);
     void fitBrowserWindow();
     void nudgeSize();
     void showOfflinePage();

@@ -168,6 +168,36 @@ private slots:
             QCOMPARE(received.first().first().toString(), QStringLiteral("-loginPageShow"));
     }
 
+    // A pop-up (a sign-in window the game opens) is a window of its own: the widget keeps
+    // fitting, showing and reloading the game's browser, and the pop-up's sign-in page is
+    // still reported.
+    void popupLeavesTheGameBrowserAlone()
+    {
+        QSignalSpy received(&m_launcher, &BServer::playFarplay);
+        m_widget->setLoginMode(true);
+        start(kGameUrl);
+        loadEnd();
+        m_browser->doPopup("https://login.game.test/popup");
+        QTRY_COMPARE(backend()->browsers().back()->IsPopup(), true);
+        CefRefPtr<ScriptedBrowser> popup = backend()->browsers().back();
+        const QRect popupPlace = windowRect(popup->GetWindowHandle());
+        popup->mainFrame()->setUrl("https://discord.com/oauth2/authorize?client_id=42&scope=identify");
+        popup->doLoadEnd(popup->mainFrame().get(), 200);
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.first().first().toString(), QStringLiteral("-loginPageShow"));
+
+        QCOMPARE(m_widget->browser().get(), static_cast<CefBrowser*>(m_browser.get()));
+        m_widget->resize(700, 500);
+        const qreal ratio = m_widget->devicePixelRatioF();
+        QTRY_COMPARE(windowRect(m_browser->GetWindowHandle()), QRect(3, 0, int(700 * ratio - 6), int(500 * ratio - 3)));
+        QCOMPARE(windowRect(popup->GetWindowHandle()), popupPlace);
+        m_browser->callFunction(m_browser->mainFrame(), "refresh");
+        QTRY_VERIFY(m_widget->isLoadingShown());
+        QCOMPARE(popup->mainFrame()->loadedUrls().size(), size_t(0));
+        popup->CloseBrowser(false);
+        QTRY_VERIFY(popup->closed);
+    }
+
     void fullScreenReachesTheDialog()
     {
         start(kGameUrl);
