@@ -1,0 +1,94 @@
+#include "cefwidget.h"
+#include "farplayengine.h"
+#include "localhttpserver.h"
+#include "testhome.h"
+
+#include <QApplication>
+#include <QQuickWidget>
+#include <QtTest>
+
+namespace {
+
+// The game page opens a pop-up as sign-in flows do; refresh() asks Farplay to reload.
+const char kGamePage[] = "<html><body style='background:#123'>game</body></html>";
+const char kPopupPage[] = "<html><body>sign in</body></html>";
+
+// The visible top-level browser windows other than host.
+QList<QWidget*> popupWindows(const QWidget* host)
+{
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != host && widget->isVisible() && widget->findChild<QQuickWidget*>())
+            windows.append(widget);
+    }
+    return windows;
+}
+
+} // namespace
+
+// The game window's browser widget on Qt WebEngine, with real pages over loopback.
+class TestCefWidgetWebEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QVERIFY(m_server.listen());
+        m_server.setRoute(QStringLiteral("/game"), kGamePage);
+        m_server.setRoute(QStringLiteral("/popup"), kPopupPage);
+        QVERIFY(startFarplayEngine(m_home, m_launcher, false));
+    }
+
+    void cleanupTestCase() { CefShutdown(); }
+
+    // A pop-up is a window of its own: the widget goes on fitting and reloading the game's
+    // browser, and never moves or loads into the pop-up.
+    void popupLeavesTheGameBrowserAlone()
+    {
+        QWidget host;
+        host.resize(806, 603);
+        auto* widget = new CefWidget(&host);
+        widget->setGeometry(0, 0, 806, 603);
+        host.show();
+        widget->setUrl(m_server.url(QStringLiteral("/game")).toString());
+        widget->startBrowser();
+        QTRY_VERIFY_WITH_TIMEOUT(widget->browser() && !widget->isLoadingShown(), 30000);
+        CefRefPtr<CefBrowser> game = widget->browser();
+
+        CefRefPtr<CefFrame> frame = game->GetMainFrame();
+        frame->ExecuteJavaScript("window.open('/popup', 'signin', 'width=400,height=300')", frame->GetURL(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/popup")), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(popupWindows(&host).size(), 1, 30000);
+        QWidget* popup = popupWindows(&host).first();
+        const QRect popupPlace = popup->geometry();
+        QVERIFY(!widget->browser()->IsPopup());
+        QCOMPARE(widget->browser().get(), game.get());
+
+        host.resize(700, 500);
+        widget->resize(700, 500);
+        QTRY_COMPARE(QWidget::find(WId(game->GetHost()->GetWindowHandle()))->geometry().size(), QSize(700 - 6, 500 - 3));
+        QCOMPARE(popup->geometry(), popupPlace);
+        frame->ExecuteJavaScript("refresh()", frame->GetURL(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/game")), 2, 30000);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/popup")), 1);
+        popup->close();
+        QTRY_VERIFY(popupWindows(&host).isEmpty());
+    }
+
+private:
+    TestHome m_home;
+    LocalHttpServer m_server;
+    BServer m_launcher{nullptr, BServer::Program::Farplay};
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestCefWidgetWebEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_cefwidgetwebengine.moc"
