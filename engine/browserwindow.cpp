@@ -205,8 +205,10 @@ void BrowserWindow::loadEvent(int status, int errorCode, int errorDomain, const 
         case LoadSucceeded: handler->OnLoadEnd(browser.get(), frame, 200); break;
         case LoadStopped: handler->OnLoadError(browser.get(), frame, ERR_ABORTED, "net::ERR_ABORTED", address); break;
         default:
-            // A page that came with an HTTP error status loaded: that is a load end.
-            if (errorDomain == kHttpErrorDomain)
+            // A page that came with an HTTP error status loaded: that is a load end. Chromium's
+            // -3xx network errors (no response, unsafe port, ...) share the domain but are
+            // negative: no page came, as with any other network error.
+            if (errorDomain == kHttpErrorDomain && errorCode > 0)
                 handler->OnLoadEnd(browser.get(), frame, errorCode);
             else
                 handler->OnLoadError(browser.get(), frame, cef_errorcode_t(errorCode), text, address);

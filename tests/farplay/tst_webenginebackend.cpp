@@ -153,6 +153,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_widget.calls().filter(QStringLiteral("onLoadError(main, -105")).isEmpty(), 30000);
     }
 
+    // Chromium files its -3xx network errors (here ERR_UNSAFE_PORT) with the HTTP statuses;
+    // they are load errors all the same, never a page that loaded.
+    void networkErrorOfTheHttpRangeIsALoadError()
+    {
+        const int ends = m_widget.calls().filter(QStringLiteral("onLoadEnd(")).size();
+        main()->LoadURL("http://127.0.0.1:6000/");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_widget.calls().filter(QStringLiteral("onLoadError(main, -312")).isEmpty(), 30000);
+        QCOMPARE(m_widget.calls().filter(QStringLiteral("onLoadEnd(")).size(), ends);
+    }
+
 private:
     static QWidget* devToolsWindow()
     {
