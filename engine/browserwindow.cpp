@@ -321,6 +321,12 @@ void BrowserWindow::titleEvent(const QString& title)
     });
 }
 
+void BrowserWindow::urlEvent(const QUrl& url)
+{
+    if (!url.isEmpty())
+        m_browser->mainFrame()->setUrl(url.toString().toStdString());
+}
+
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Close && !m_closing) {

@@ -46,6 +46,7 @@ public:
     Q_INVOKABLE bool isFunctionCall(const QString& message) const;
     Q_INVOKABLE QString callFunction(const QString& message, const QString& frameUrl);
     Q_INVOKABLE void titleEvent(const QString& title);
+    Q_INVOKABLE void urlEvent(const QUrl& url);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

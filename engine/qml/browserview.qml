@@ -43,4 +43,6 @@ WebEngineView {
         }
     }
     onTitleChanged: host.titleEvent(title)
+    // The committed address: redirects, in-page navigations and history included.
+    onUrlChanged: host.urlEvent(url)
 }

@@ -153,6 +153,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_widget.calls().filter(QStringLiteral("onLoadError(main, -105")).isEmpty(), 30000);
     }
 
+    // A frame's address is the one it committed: after a redirect, the page that came, so a
+    // sign-in page reached through a redirect is known as such.
+    void frameAddressFollowsRedirects()
+    {
+        m_server.setRoute(QStringLiteral("/signin"), "<html><body>sign in</body></html>");
+        m_server.setRedirect(QStringLiteral("/old"), m_server.url(QStringLiteral("/signin")));
+        const int ends = m_widget.count(QStringLiteral("onLoadEnd(200)"));
+        main()->LoadURL(m_server.url(QStringLiteral("/old")).toString().toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(m_widget.count(QStringLiteral("onLoadEnd(200)")) > ends, 30000);
+        QCOMPARE(QString::fromStdString(main()->GetURL().ToString()), m_server.url(QStringLiteral("/signin")).toString());
+    }
+
     // Chromium files its -3xx network errors (here ERR_UNSAFE_PORT) with the HTTP statuses;
     // they are load errors all the same, never a page that loaded.
     void networkErrorOfTheHttpRangeIsALoadError()
