@@ -35,7 +35,8 @@ public:
     void stop();
     void setFocus(bool focus);
     void showDevTools(const CefWindowInfo& windowInfo);
-    void close();
+    // Closes the browser's window; the client hears DoClose, then OnBeforeClose.
+    Q_INVOKABLE void close();
 
     Q_INVOKABLE void loadEvent(int status, int errorCode, int errorDomain, const QString& errorString, const QUrl& url);
     Q_INVOKABLE bool isKnownScheme(const QUrl& url) const;

@@ -43,6 +43,8 @@ WebEngineView {
         }
     }
     onTitleChanged: host.titleEvent(title)
+    // window.close() of a page its opener's script made: the browser closes as by its button.
+    onWindowCloseRequested: host.close()
     // The committed address: redirects, in-page navigations and history included.
     onUrlChanged: host.urlEvent(url)
 }

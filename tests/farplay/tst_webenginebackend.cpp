@@ -153,6 +153,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_widget.calls().filter(QStringLiteral("onLoadError(main, -105")).isEmpty(), 30000);
     }
 
+    // A pop-up that closes itself (a sign-in window at its end) goes, as its close button
+    // would take it: the client hears DoClose and OnBeforeClose.
+    void popupClosesItself()
+    {
+        const int ends = m_widget.count(QStringLiteral("onLoadEnd(200)"));
+        main()->LoadURL(m_server.url(QStringLiteral("/frames")).toString().toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(m_widget.count(QStringLiteral("onLoadEnd(200)")) > ends, 30000);
+        const int popups = m_widget.count(QStringLiteral("onBrowserCreated(popup)"));
+        run("window.open('/inner', '_blank')");
+        QTRY_COMPARE_WITH_TIMEOUT(m_widget.count(QStringLiteral("onBrowserCreated(popup)")), popups + 1, 20000);
+        CefRefPtr<CefBrowser> popup = m_widget.browsers().last();
+        const CefWindowHandle window = popup->GetHost()->GetWindowHandle();
+        QTRY_VERIFY_WITH_TIMEOUT(QWidget::find(WId(window)) && QWidget::find(WId(window))->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->GetMainFrame()->GetURL().ToString().find("/inner") != std::string::npos, 20000);
+        popup->GetMainFrame()->ExecuteJavaScript("window.close()", popup->GetMainFrame()->GetURL(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!QWidget::find(WId(window)), 20000);
+    }
+
     // A frame's address is the one it committed: after a redirect, the page that came, so a
     // sign-in page reached through a redirect is known as such.
     void frameAddressFollowsRedirects()
