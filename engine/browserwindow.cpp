@@ -86,9 +86,13 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
         m_window->hide();
     } else {
         m_window->setAttribute(Qt::WA_DeleteOnClose);
+        // A pop-up of its own never keeps the application running once its last window of
+        // the application's own has closed.
+        m_window->setAttribute(Qt::WA_QuitOnClose, false);
         m_window->setWindowTitle(QString::fromStdString(windowInfo.window_name.ToString()));
         m_window->show();
     }
+    openWindows().append(this);
     m_browser->setWindowHandle(CefWindowHandle(m_window->winId()));
     m_browser->attach(this);
     connect(m_window, &QObject::destroyed, this, [this] { close(); });
@@ -98,8 +102,24 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
 
 BrowserWindow::~BrowserWindow()
 {
+    openWindows().removeOne(this);
     delete m_devTools.data();
     delete m_window.data();
+}
+
+QList<BrowserWindow*>& BrowserWindow::openWindows()
+{
+    static QList<BrowserWindow*> windows;
+    return windows;
+}
+
+void BrowserWindow::closeAll()
+{
+    const QList<BrowserWindow*> windows = openWindows();
+    for (BrowserWindow* window : windows) {
+        window->close();
+        delete window;
+    }
 }
 
 void BrowserWindow::setFunctionNames(const QStringList& names)
@@ -163,6 +183,7 @@ void BrowserWindow::showDevTools(const CefWindowInfo& windowInfo)
     if (!m_devTools) {
         m_devTools = new QQuickWidget;
         m_devTools->setAttribute(Qt::WA_DeleteOnClose);
+        m_devTools->setAttribute(Qt::WA_QuitOnClose, false);  // tools never keep it running
         m_devTools->setResizeMode(QQuickWidget::SizeRootObjectToView);
         m_devTools->setSource(QUrl(QStringLiteral("qrc:/engine/devtools.qml")));
         m_devTools->resize(logicalRect(windowInfo, qApp->devicePixelRatio()).size());

@@ -24,6 +24,9 @@ public:
     BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindowInfo& windowInfo, const QUrl& url);
     ~BrowserWindow() override;
 
+    // Closes and deletes every browser window still open (GUI thread, at shutdown).
+    static void closeAll();
+
     // The script that defines the application's JavaScript functions in every frame.
     static void setFunctionNames(const QStringList& names);
     QString functionScript() const;
@@ -53,6 +56,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QList<BrowserWindow*>& openWindows();
+
     CefRefPtr<WebEngineBrowser> m_browser;  // released when the window closes
     QPointer<QWidget> m_window;  // the browser's window; holds the view
     QPointer<QQuickWidget> m_widget;

@@ -101,7 +101,11 @@ bool WebEngineBackend::createBrowser(const CefWindowInfo& windowInfo, CefRefPtr<
     return true;
 }
 
-void WebEngineBackend::shutdown() {}
+void WebEngineBackend::shutdown()
+{
+    // What the application left open (pop-ups, developer tools) goes with the engine.
+    BrowserWindow::closeAll();
+}
 
 void WebEngineBackend::onWidget(CefWindowHandle window, std::function<void(QWidget*)> work)
 {

@@ -1,4 +1,5 @@
 #include "bserver.h"
+#include "localhttpserver.h"
 #include "ownedprocess.h"
 #include "testhome.h"
 
@@ -79,6 +80,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(received, QStringList{"late.json"}, kStartMs);
         QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, kStartMs);  // served meanwhile
         QCOMPARE(second->exitCode(), 255);
+    }
+
+    // A pop-up (or the developer tools) does not keep Farplay running once its last game
+    // window has closed: here a sign-in window closed by the control file, its pop-up open.
+    void popupDoesNotKeepFarplayRunning()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        server.setRoute(QStringLiteral("/signin"),
+                        "<html><body>sign in<script>window.open('/popup', 'p', 'width=400,height=300');</script></body></html>");
+        server.setRoute(QStringLiteral("/popup"), "<html><body>provider</body></html>");
+        writeLaunch("in.json", QStringLiteral("{'package_name':'com.in','type':'fromCloudLogin','cloud_app_url':'%1'}")
+                                   .arg(server.url(QStringLiteral("/signin")).toString())
+                                   .toUtf8()
+                                   .constData());
+        start({"in.json"});
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(QStringLiteral("/popup")), 1, kStartMs);
+        QFile control(m_home->data() + QStringLiteral("/VelmoraDeck/control"));
+        QVERIFY(control.open(QIODevice::WriteOnly));
+        control.write("2");
+        control.close();
+        QTRY_COMPARE_WITH_TIMEOUT(m_running.back()->state(), QProcess::NotRunning, kStartMs);
+        QCOMPARE(m_running.back()->exitStatus(), QProcess::NormalExit);
     }
 
     void samePackageRaisesItsWindow()
