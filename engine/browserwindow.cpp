@@ -109,8 +109,10 @@ BrowserWindow::~BrowserWindow()
 
 QList<BrowserWindow*>& BrowserWindow::openWindows()
 {
-    static QList<BrowserWindow*> windows;
-    return windows;
+    // Never destroyed: the runtime may shut the engine down from its own static destructor,
+    // after a list of this file's would have gone.
+    static auto* windows = new QList<BrowserWindow*>;
+    return *windows;
 }
 
 void BrowserWindow::closeAll()
