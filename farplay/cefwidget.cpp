@@ -252,7 +252,8 @@ void CefWidget::onLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, in
         qWarning() << "[farplay] the offline page did not load:" << offlinePagePath();
         return;
     }
-    frame->LoadURL(engineText(offlinePageUrl()));
+    // The offline page's address names the language, which lives on the GUI thread.
+    QMetaObject::invokeMethod(this, [frame] { frame->LoadURL(engineText(offlinePageUrl())); }, Qt::QueuedConnection);
 }
 
 void CefWidget::showOfflinePage()

@@ -1,5 +1,6 @@
 #include "language.h"
 
+#include "guithread.h"
 #include "userstate.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,7 @@ bool Language::setLanguage(const QString& code)
 
 LanguageDetail Language::getCurrentLD() const
 {
+    VD_ASSERT_GUI_THREAD();
     const QLocale locale(m_code);
     return {QLocale::languageToString(locale.language()), locale.nativeLanguageName(), m_code, locale.name(),
             locale.textDirection() == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr")};
