@@ -13,9 +13,10 @@ class QWidget;
 // sub-frames (only the main frame's loads are reported, and a sub-frame cannot be loaded
 // into), let OnBeforePopup veto a popup (popups always open), let OnPreKeyEvent consume a
 // key or OnSetFocus refuse the focus (the GUI thread does not wait for the engine's
-// thread), and ask OnDragEnter at each drag (it is asked once per browser). The renderer
-// side of the application (its JavaScript functions) is emulated by a script in every frame
-// whose calls come back through a synchronous prompt().
+// thread), ask OnDragEnter at each drag (it is asked once per browser), and grant pointer
+// lock (the QML view refuses every mouse-lock request itself). The renderer side of the
+// application (its JavaScript functions) is emulated by a script in every frame whose
+// calls come back through a synchronous prompt().
 class WebEngineBackend : public EngineBackend
 {
 public:
