@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -18,9 +19,8 @@ const QString kTold = QStringLiteral("told");
 
 } // namespace
 
-PluginCrashGuard::PluginCrashGuard(const QString& stateFile)
-    : m_stateFile(stateFile.isEmpty() ? Hubcore::instance()->dataFolderPath() + QStringLiteral("/plugins.json")
-                                      : stateFile)
+PluginCrashGuard::PluginCrashGuard()
+    : m_stateFile(Hubcore::instance()->dataFolderPath() + QStringLiteral("/plugins.json"))
 {
 }
 
@@ -65,14 +65,14 @@ QString PluginCrashGuard::setAsideReason(const QString& path)
     return QStringLiteral("crashed the launcher during %1").arg(entry.value(kStep).toString());
 }
 
-void PluginCrashGuard::begin(const QString& path, const QString& step)
+qint64 PluginCrashGuard::run(const QString& path, const QString& step, const std::function<void()>& code)
 {
+    QElapsedTimer clock;
+    clock.start();
     write({{kSetAside, m_setAside}, {kUnderWay, QJsonObject{{kLibrary, path}, {kStep, step}}}});
-}
-
-void PluginCrashGuard::end()
-{
-    save();
+    code();
+    save();  // the step is over
+    return clock.elapsed();
 }
 
 QStringList PluginCrashGuard::takeUntold()

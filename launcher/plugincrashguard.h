@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Sets aside a plug-in library that crashed the launcher. Before each step of a library's
 // life that runs its code (load, prepare, init, start) the step is written to a small state
 // file in the data folder, and cleared after it; a step still written when the next
@@ -13,8 +15,8 @@
 class PluginCrashGuard
 {
 public:
-    // The state file is "<data folder>/plugins.json" unless given.
-    explicit PluginCrashGuard(const QString& stateFile = QString());
+    // The state file is "<data folder>/plugins.json".
+    PluginCrashGuard();
 
     // Reads the state file; a step left in it sets its library aside.
     void load();
@@ -22,8 +24,9 @@ public:
     // when it may be loaded; a set-aside library whose file changed is forgotten here.
     QString setAsideReason(const QString& path);
 
-    void begin(const QString& path, const QString& step);
-    void end();
+    // Runs code, one step of the library at path, as a step that sets the library aside if
+    // the process dies in it; the step's time in milliseconds.
+    qint64 run(const QString& path, const QString& step, const std::function<void()>& code);
 
     // The set-aside libraries the user has not been told about, which now count as told.
     QStringList takeUntold();

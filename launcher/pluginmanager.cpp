@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMultiMap>
@@ -60,10 +59,15 @@ bool PluginManager::loadPlugin(const QString& path)
         status.reason = setAside + QStringLiteral(" last time");
         return false;
     }
+    bool registered = false;
+    status.loadMs = m_guard.run(path, QStringLiteral("load"), [&] { registered = registerLibrary(path, status); });
+    if (!registered)
+        status.state = PluginStatus::State::Failed;
+    return registered;
+}
 
-    QElapsedTimer clock;
-    clock.start();
-    m_guard.begin(path, QStringLiteral("load"));
+bool PluginManager::registerLibrary(const QString& path, PluginStatus& status)
+{
     auto* loader = new QPluginLoader(path, this);
     qInfo() << "[booting time][start]: [load plugin] = " << loader->fileName();
     IPlugin* plugin = nullptr;
@@ -94,33 +98,28 @@ bool PluginManager::loadPlugin(const QString& path)
             plugin->getInfo(info);
             PluginsGlobal::initPlugins(uuid, plugin);
             m_registry.insert(uuid, {plugin, info, loader, int(m_statuses.size()) - 1});
-            m_guard.end();
-            status.loadMs = clock.elapsed();
             return true;
         }
         status.reason = QStringLiteral("duplicate uuid %1").arg(uuid);
     }
     qInfo() << "[booting time][finish]: [load plugin] fail " << loader->fileName();
     delete loader;
-    m_guard.end();
-    status.state = PluginStatus::State::Failed;
-    status.loadMs = clock.elapsed();
     return false;
 }
 
 bool PluginManager::initPlugins()
 {
-    QMultiMap<int, IPlugin*> ordered;
+    QMultiMap<int, PluginEntry> ordered;
     const QStringList uuids = m_registry.keys();
     for (const QString& uuid : uuids) {
         const PluginEntry entry = m_registry.value(uuid);
         int order = 500;
-        m_guard.begin(entry.loader->fileName(), QStringLiteral("prepare"));
-        const bool prepared = entry.plugin->prepare(this, &order);
-        m_guard.end();
+        bool prepared = false;
+        m_guard.run(entry.loader->fileName(), QStringLiteral("prepare"),
+                    [&] { prepared = entry.plugin->prepare(this, &order); });
         PluginStatus& status = m_statuses[entry.status];
         if (prepared) {
-            ordered.insert(order, entry.plugin);
+            ordered.insert(order, entry);
             status.state = PluginStatus::State::Prepared;
         } else {
             status.state = PluginStatus::State::Failed;
@@ -129,24 +128,16 @@ bool PluginManager::initPlugins()
             m_registry.remove(uuid);
         }
     }
-    for (IPlugin* plugin : qAsConst(ordered)) {
-        const QString file = m_registry.value(plugin->getUuid().toString()).loader->fileName();
+    for (const PluginEntry& entry : qAsConst(ordered)) {
+        const QString file = entry.loader->fileName();
         qInfo() << "[booting time][start]: [init plugin] " << file;
-        QElapsedTimer clock;
-        clock.start();
-        m_guard.begin(file, QStringLiteral("init"));
-        plugin->init();
-        m_guard.end();
-        PluginStatus& status = statusOf(plugin);
+        PluginStatus& status = m_statuses[entry.status];
+        status.initMs = m_guard.run(file, QStringLiteral("init"), [&entry] { entry.plugin->init(); });
         status.state = PluginStatus::State::Initialised;
-        status.initMs = clock.elapsed();
         qInfo() << "[booting time][finish]: [init plugin] " << file;
     }
-    for (IPlugin* plugin : qAsConst(ordered)) {
-        m_guard.begin(m_registry.value(plugin->getUuid().toString()).loader->fileName(), QStringLiteral("init"));
-        plugin->initFinished();
-        m_guard.end();
-    }
+    for (const PluginEntry& entry : qAsConst(ordered))
+        m_guard.run(entry.loader->fileName(), QStringLiteral("init"), [&entry] { entry.plugin->initFinished(); });
     return true;
 }
 
@@ -156,13 +147,10 @@ bool PluginManager::startPlugins()
     bool allStarted = true;
     for (const PluginEntry& entry : qAsConst(m_registry)) {
         qInfo() << "[booting time][start]: [start plugin] " << entry.loader->fileName();
-        QElapsedTimer clock;
-        clock.start();
-        m_guard.begin(entry.loader->fileName(), QStringLiteral("start"));
-        const bool started = entry.plugin->start();
-        m_guard.end();
+        bool started = false;
         PluginStatus& status = m_statuses[entry.status];
-        status.startMs = clock.elapsed();
+        status.startMs = m_guard.run(entry.loader->fileName(), QStringLiteral("start"),
+                                     [&] { started = entry.plugin->start(); });
         status.state = started ? PluginStatus::State::Started : PluginStatus::State::Failed;
         if (!started)
             status.reason = QStringLiteral("start() answered false");
@@ -220,11 +208,6 @@ const PluginManager::PluginEntry* PluginManager::findRegistered(const IPlugin* p
             return &entry;
     }
     return nullptr;
-}
-
-PluginStatus& PluginManager::statusOf(const IPlugin* plugin)
-{
-    return m_statuses[findRegistered(plugin)->status];
 }
 
 IPlugin* PluginManager::getPlugin(const QUuid& id)

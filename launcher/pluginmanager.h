@@ -61,9 +61,10 @@ private:
 
     // The registered library whose plug-in object this is, or null.
     const PluginEntry* findRegistered(const IPlugin* plugin) const;
-    // Loads one library; false when it gave no new plug-in.
+    // Loads one library unless it is set aside; false when it gave no new plug-in.
     bool loadPlugin(const QString& path);
-    PluginStatus& statusOf(const IPlugin* plugin);
+    // Loads the library and registers its plug-in; false, with the reason, when it gives none.
+    bool registerLibrary(const QString& path, PluginStatus& status);
     void reportStartUp();
 
     QString m_folder;
