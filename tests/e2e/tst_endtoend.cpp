@@ -164,10 +164,7 @@ private slots:
     void closingTheMainWindowEndsTheLauncher()
     {
         // The control file's exit request closes the window as its close button does.
-        QFile control(m_home.data() + QStringLiteral("/VelmoraDeck/control"));
-        QVERIFY(control.open(QIODevice::WriteOnly));
-        control.write("0");
-        control.close();
+        QVERIFY(m_home.writeControl("0"));
         QVERIFY(m_launcher.waitForFinished(30000));
         QCOMPARE(m_launcher.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_launcher.exitCode(), 0);

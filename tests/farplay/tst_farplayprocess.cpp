@@ -97,10 +97,7 @@ private slots:
                                    .constData());
         start({"in.json"});
         QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(QStringLiteral("/popup")), 1, kStartMs);
-        QFile control(m_home->data() + QStringLiteral("/VelmoraDeck/control"));
-        QVERIFY(control.open(QIODevice::WriteOnly));
-        control.write("2");
-        control.close();
+        QVERIFY(m_home->writeControl("2"));
         QTRY_COMPARE_WITH_TIMEOUT(m_running.back()->state(), QProcess::NotRunning, kStartMs);
         QCOMPARE(m_running.back()->exitStatus(), QProcess::NormalExit);
     }

@@ -121,9 +121,7 @@ private slots:
         QCOMPARE(folder.count("tp_mainwindow onShowGameType 2"), 0);
         QCOMPARE(folder.count("tp_mainwindow onWindowToTop"), 3);
         QVERIFY(first->state() == QProcess::Running);
-        QFile log(logPath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString output = QString::fromUtf8(log.readAll());
+        const QString output = logText();
         QVERIFY2(output.contains(QStringLiteral("[BServer receive]:  \"NULL\"\n")), qPrintable(output));
     }
 
@@ -242,9 +240,7 @@ private slots:
         QCOMPARE(folder.run({}), 0);
         QCOMPARE(folder.count("tp_mainwindow prepare"), 1);
         QCOMPARE(folder.count("tp_mainwindow destroyed"), 1);
-        QFile log(logPath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString output = QString::fromUtf8(log.readAll());
+        const QString output = logText();
         QCOMPARE(output.count(QStringLiteral("[load plugin] fail")), 2);
     }
 
@@ -284,9 +280,7 @@ private slots:
         QCOMPARE(folder.count("tp_abortsininit init"), 1);
         QCOMPARE(folder.journal().filter(QStringLiteral("tp_mainwindow showNotice")).size(), 1);
         QVERIFY(folder.journal().filter(QStringLiteral("tp_mainwindow showNotice")).first().contains("libtp_abortsininit.so"));
-        QFile log(logPath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString output = QString::fromUtf8(log.readAll());
+        const QString output = logText();
         QVERIFY2(output.contains(QStringLiteral("libtp_abortsininit.so: set aside, crashed the launcher during init last time")),
                  qPrintable(output));
         QVERIFY(output.contains(QStringLiteral("libtp_mainwindow.so: started (load ")));
@@ -325,9 +319,7 @@ private slots:
             library.write("not a library");
         }
         QCOMPARE(program.run({}), 1);
-        QFile log(logPath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("[PluginManager] no plug-in could be loaded from")));
+        QVERIFY(logText().contains(QStringLiteral("[PluginManager] no plug-in could be loaded from")));
         QVERIFY(!waitForServer(server(), 300));
     }
 
@@ -376,6 +368,12 @@ private slots:
 
 private:
     QString logPath() const { return home.data() + QStringLiteral("/VelmoraDeck/logs/velmora-deck.log"); }
+    // The launchers' shared log; empty when there is none.
+    QString logText() const
+    {
+        QFile log(logPath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
     QString server() const { return home.runtime() + QStringLiteral("/velmora-deck.sock"); }
 
     TestHome home;

@@ -41,10 +41,7 @@ private slots:
         QVERIFY(journal().contains("\"call\":\"start\""));
         QVERIFY(!journal().contains("\"call\":\"closeBootAnimation\""));  // the splash still shows
 
-        QFile control(m_home.data() + QStringLiteral("/VelmoraDeck/control"));
-        QVERIFY(control.open(QIODevice::WriteOnly));
-        control.write("0");
-        control.close();
+        QVERIFY(m_home.writeControl("0"));
         // Well before the splash's own limit.
         QVERIFY(process->waitForFinished(20000));
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);

@@ -40,6 +40,14 @@ public:
     QString cache() const { return path() + QStringLiteral("/cache"); }
     QString runtime() const { return path() + QStringLiteral("/runtime"); }
 
+    // Asks every program of this home through its control file: "0" to exit, "1" to take
+    // up the chosen language, "2" to close the sign-in windows. Whether it was written.
+    bool writeControl(const QByteArray& value) const
+    {
+        QFile control(data() + QStringLiteral("/VelmoraDeck/control"));
+        return control.open(QIODevice::WriteOnly) && control.write(value) == value.size();
+    }
+
 private:
     static QList<QPair<const char*, const char*>> folders()
     {
