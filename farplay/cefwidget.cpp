@@ -1,11 +1,11 @@
 #include "cefwidget.h"
 
-#include "bclient.h"
 #include "cef_command_line.h"
 #include "cef_request_context.h"
 #include "giflabel.h"
 #include "hubcore.h"
 #include "language.h"
+#include "launchernotice.h"
 #include "nativewindow.h"
 #include "platform.h"
 
@@ -222,9 +222,7 @@ void CefWidget::reportSignInPage(const QString& frameUrl, int statusCode)
         && (frameUrl.contains(kGoogleSignInPage) || frameUrl.contains(kFacebookSignInPage)
             || frameUrl.contains(kDiscordSignInPage))) {
         m_loginWatch = false;
-        BClient client;
-        client.connectServer(Hubcore::instance()->getAppConfigValue(LauncherServerName).toString());
-        client.sendMessage(QStringLiteral("-loginPageShow"));
+        LauncherNotice::send(QStringLiteral("-loginPageShow"));
     }
 }
 

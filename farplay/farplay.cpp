@@ -1,6 +1,6 @@
 #include "farplay.h"
 
-#include "bclient.h"
+#include "launchernotice.h"
 #include "framelesshelper.h"
 #include "hubcore.h"
 #include "imagemanager.h"
@@ -181,11 +181,8 @@ void Farplay::placeOnScreen()
 
 void Farplay::closeWindow()
 {
-    if (isSignInWindow()) {
-        BClient client;
-        client.connectServer(Hubcore::instance()->getAppConfigValue(LauncherServerName).toString());
-        client.sendMessage(QStringLiteral("-closeLogin"));
-    }
+    if (isSignInWindow())
+        LauncherNotice::send(QStringLiteral("-closeLogin"));
     close();
 }
 

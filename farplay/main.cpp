@@ -9,6 +9,7 @@
 #include "gamewindowlist.h"
 #include "hubcore.h"
 #include "language.h"
+#include "launchernotice.h"
 #include "log.h"
 #include "namedmutex.h"
 #include "platform.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         windows.openGame(argc > 1 ? QString::fromUtf8(argv[1]) : QString());
         exitCode = app->exec();
         qInfo() << "[farplay] ended with" << exitCode;
+        LauncherNotice::finish();
     }
     mutex.close();
     CefShutdown();

@@ -1,14 +1,12 @@
 #include "simplehandler.h"
 
-#include "bclient.h"
 #include "cef_app.h"
 #include "cef_parser.h"
 #include "cefwidgethandler.h"
-#include "hubcore.h"
+#include "launchernotice.h"
 #include "nativewindow.h"
 
 #include <QString>
-#include <QThreadPool>
 
 namespace {
 
@@ -17,19 +15,6 @@ std::atomic<SimpleHandler*> g_current{nullptr};
 const char kRenderMessage[] = "msg_from_render";
 const char kRefresh[] = "refresh";
 const char kExitFullscreen[] = "{document.webkitExitFullscreen()}";
-
-// One text to the launcher's single-instance server, with a client of its own on a pool
-// thread: a launcher that does not answer holds that thread for the client's waits, never
-// the engine thread and the other browsers' callbacks behind it.
-void tellLauncher(const QString& text)
-{
-    const QString server = Hubcore::instance()->getAppConfigValue(LauncherServerName).toString();
-    QThreadPool::globalInstance()->start([server, text] {
-        BClient client;
-        client.connectServer(server);
-        client.sendMessage(text);
-    });
-}
 
 } // namespace
 
@@ -178,7 +163,7 @@ void SimpleHandler::OnProtocolExecution(CefRefPtr<CefBrowser>, CefRefPtr<CefFram
                                         bool& allowOsExecution)
 {
     allowOsExecution = false;
-    tellLauncher(QStringLiteral("-showMainwindow"));
+    LauncherNotice::send(QStringLiteral("-showMainwindow"));
     toWidget([](CefWidgetHandler* handler) { handler->onExternalProtocol(); });
 }
 

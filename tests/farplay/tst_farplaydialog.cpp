@@ -1,5 +1,7 @@
 #include "farplay.h"
+#include "launchernotice.h"
 #include "scriptedfarplaytest.h"
+#include "silentserver.h"
 #include "testhome.h"
 
 #include <QApplication>
@@ -65,6 +67,27 @@ private slots:
         if (messages)
             QCOMPARE(received.first().first().toString(), QStringLiteral("-closeLogin"));
         delete dialog;
+    }
+
+    // A launcher that does not answer holds the sender's own thread, never the GUI thread:
+    // the window is gone while its text is still on its way.
+    void silentLauncherHoldsNoWindowClose()
+    {
+        const QString name = m_home.runtime() + QStringLiteral("/silent.sock");
+        const int silent = silentListeningSocket(name);
+        QVERIFY(silent >= 0);
+        const QVariant launcherName = Hubcore::instance()->getAppConfigValue(LauncherServerName);
+        Hubcore::instance()->setAppconfigValue(LauncherServerName, name);
+        FarplayLaunchInfo info;
+        info.type = QStringLiteral("fromCloudLogin");
+        Farplay dialog(info);
+        dialog.show();
+        dialog.form().pushButton_close->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(LauncherNotice::inFlight(), 1);
+        Hubcore::instance()->setAppconfigValue(LauncherServerName, launcherName);
+        ::close(silent);  // the sender gives up at once now
+        QTRY_COMPARE(LauncherNotice::inFlight(), 0);
     }
 
     void ordinaryWindowIgnoresFileEventTwo()
