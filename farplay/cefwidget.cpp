@@ -1,8 +1,10 @@
 #include "cefwidget.h"
 
 #include "cef_command_line.h"
+#include "cefwidgetbridge.h"
 #include "cef_request_context.h"
 #include "giflabel.h"
+#include "guithread.h"
 #include "hubcore.h"
 #include "language.h"
 #include "launchernotice.h"
@@ -16,7 +18,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOption>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -42,11 +43,6 @@ CefString engineText(const QString& text)
     return CefString(text.toStdString());
 }
 
-bool onGuiThread()
-{
-    return QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
 } // namespace
 
 CefWidget::CefWidget(QWidget* parent)
@@ -56,6 +52,7 @@ CefWidget::CefWidget(QWidget* parent)
     , m_loadTimeoutTimer(new QTimer(this))
     , m_loadingLabel(new QLabel)
     , m_loadingGif(new GifLabel)
+    , m_bridge(std::make_unique<CefWidgetBridge>(this))
     , m_handler(new SimpleHandler)
 {
     setWindowFlag(Qt::FramelessWindowHint);
@@ -95,7 +92,7 @@ CefWidget::CefWidget(QWidget* parent)
             m_retryTimer->stop();
     });
 
-    m_handler->setWidgetHandler(this);
+    m_handler->setWidgetHandler(m_bridge.get());
 }
 
 CefWidget::~CefWidget()
@@ -176,6 +173,7 @@ CefWindowHandle CefWidget::browserWindow() const
 void CefWidget::showLoading()
 {
     m_loaded = false;
+    m_bridge->setLoaded(false);
     if (m_browser)
         NativeWindow::show(browserWindow(), false);
     m_loadingPanel->show();
@@ -184,28 +182,19 @@ void CefWidget::showLoading()
     emit loadingTimer(true);
 }
 
-void CefWidget::onFullscreenChange(bool fullscreen)
+void CefWidget::loadEnded(const QString& frameUrl, int statusCode, bool popup)
 {
-    emit gameFullscreen(fullscreen);
+    VD_ASSERT_GUI_THREAD();
+    if (!popup)
+        revealBrowser();
+    reportSignInPage(frameUrl, statusCode);  // a sign-in pop-up counts too
 }
 
-void CefWidget::onLoadStart(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, cef_transition_type_t) {}
-
-void CefWidget::onLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int statusCode)
-{
-    const QString frameUrl = QString::fromStdString(frame->GetURL().ToString());
-    const bool popup = browser->IsPopup();
-    QMetaObject::invokeMethod(this, [this, frameUrl, statusCode, popup] {
-        if (!popup)
-            loadEnded();
-        reportSignInPage(frameUrl, statusCode);  // a sign-in pop-up counts too
-    }, Qt::QueuedConnection);
-}
-
-void CefWidget::loadEnded()
+void CefWidget::revealBrowser()
 {
     m_retryLoad = false;
     m_loaded = true;
+    m_bridge->setLoaded(true);
     if (m_browser)
         NativeWindow::show(browserWindow(), true);
     m_loadingPanel->hide();
@@ -242,16 +231,15 @@ void CefWidget::fitBrowserWindow()
     NativeWindow::setGeometry(window, CefRect{kMargin, 0, int(width() * ratio - 2 * kMargin), int(height() * ratio - kMargin)});
 }
 
-void CefWidget::onLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, int, const CefString&,
-                            const CefString& failedUrl)
+void CefWidget::loadFailed(CefRefPtr<CefFrame> frame, const QString& failedUrl)
 {
+    VD_ASSERT_GUI_THREAD();
     // Asking for a failing offline page again would fail the same way, for ever.
-    if (QUrl(QString::fromStdString(failedUrl.ToString())).toLocalFile() == offlinePagePath()) {
+    if (QUrl(failedUrl).toLocalFile() == offlinePagePath()) {
         qWarning() << "[farplay] the offline page did not load:" << offlinePagePath();
         return;
     }
-    // The offline page's address names the language, which lives on the GUI thread.
-    QMetaObject::invokeMethod(this, [frame] { frame->LoadURL(engineText(offlinePageUrl())); }, Qt::QueuedConnection);
+    frame->LoadURL(engineText(offlinePageUrl()));
 }
 
 void CefWidget::showOfflinePage()
@@ -266,34 +254,16 @@ void CefWidget::reloadUrl()
         m_browser->GetFocusedFrame()->LoadURL(engineText(m_url));
 }
 
-void CefWidget::onBrowserCreated(CefRefPtr<CefBrowser> browser)
+void CefWidget::browserCreated(CefRefPtr<CefBrowser> browser)
 {
-    // Pop-ups are top-level windows of their own: fit, show, hide, reload and focus stay
-    // with the game's browser.
-    if (browser->IsPopup())
-        return;
-    m_hasBrowser = true;
-    QMetaObject::invokeMethod(this, [this, browser] {
-        if (!m_browser)
-            m_browser = browser;
-    }, Qt::QueuedConnection);
-}
-
-bool CefWidget::onSetFocus()
-{
-    return !(m_loaded && m_hasBrowser);
-}
-
-void CefWidget::onGotFocus()
-{
-    if (onGuiThread())
-        gotFocus();
-    else
-        QMetaObject::invokeMethod(this, &CefWidget::gotFocus, Qt::QueuedConnection);
+    VD_ASSERT_GUI_THREAD();
+    if (!m_browser)
+        m_browser = browser;
 }
 
 void CefWidget::gotFocus()
 {
+    VD_ASSERT_GUI_THREAD();
     if (m_loaded) {
         if (m_browser)
             m_browser->GetHost()->SendFocusEvent(true);
@@ -305,27 +275,19 @@ void CefWidget::gotFocus()
         parentWidget()->activateWindow();
 }
 
-void CefWidget::onExternalProtocol()
+void CefWidget::externalProtocol()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (parentWidget())
-                parentWidget()->close();
-        },
-        Qt::QueuedConnection);
+    VD_ASSERT_GUI_THREAD();
+    if (parentWidget())
+        parentWidget()->close();
 }
 
-void CefWidget::onRefresh()
+void CefWidget::refresh()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_browser)
-                m_browser->GetFocusedFrame()->LoadURL(engineText(m_url));
-            showLoading();
-        },
-        Qt::QueuedConnection);
+    VD_ASSERT_GUI_THREAD();
+    if (m_browser)
+        m_browser->GetFocusedFrame()->LoadURL(engineText(m_url));
+    showLoading();
 }
 
 void CefWidget::paintEvent(QPaintEvent*)

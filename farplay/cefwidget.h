@@ -1,12 +1,14 @@
 #pragma once
 
-#include "cefwidgethandler.h"
+#include "cef_browser.h"
+#include "cef_frame.h"
 #include "simplehandler.h"
 
 #include <QString>
 #include <QWidget>
-#include <atomic>
+#include <memory>
 
+class CefWidgetBridge;
 class GifLabel;
 class QLabel;
 class QTimer;
@@ -15,9 +17,9 @@ class QTimer;
 // of this widget, kept fitted to it and covered by a loading overlay until a load ends.
 // Loads that fail, or do not end within 20 s, show the local offline page; the first load
 // can be retried once after 10 s; in sign-in mode the first identity-provider sign-in page
-// is reported to the launcher. The browser's events arrive on the engine's UI thread; the
-// Qt work they order runs on the GUI thread.
-class CefWidget : public QWidget, public CefWidgetHandler
+// is reported to the launcher. GUI thread only: the browser's events reach it through a
+// CefWidgetBridge.
+class CefWidget : public QWidget
 {
     Q_OBJECT
 
@@ -43,18 +45,14 @@ public:
     bool isLoadingShown() const;
     QString loadingText() const;
 
-    // CefWidgetHandler (engine UI thread; onGotFocus also from the GUI thread)
-    void onFullscreenChange(bool fullscreen) override;
-    void onLoadStart(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                     cef_transition_type_t transitionType) override;
-    void onLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int statusCode) override;
-    void onLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int errorCode,
-                     const CefString& errorText, const CefString& failedUrl) override;
-    void onBrowserCreated(CefRefPtr<CefBrowser> browser) override;
-    bool onSetFocus() override;
-    void onGotFocus() override;
-    void onExternalProtocol() override;
-    void onRefresh() override;
+    // The browser's events, from the bridge.
+    void browserCreated(CefRefPtr<CefBrowser> browser);
+    void loadEnded(const QString& frameUrl, int statusCode, bool popup);
+    void loadFailed(CefRefPtr<CefFrame> frame, const QString& failedUrl);
+    // Also the dialog's, when it is activated.
+    void gotFocus();
+    void externalProtocol();
+    void refresh();
 
 signals:
     void gameFullscreen(bool fullscreen);
@@ -70,28 +68,27 @@ protected:
 private:
     void createBrowser();
     void showLoading();
-    void loadEnded();
+    void revealBrowser();
     // Tells the launcher, once, that a sign-in page has shown.
     void reportSignInPage(const QString& frameUrl, int statusCode);
     void fitBrowserWindow();
     void nudgeSize();
     void showOfflinePage();
     void reloadUrl();
-    void gotFocus();
     CefWindowHandle browserWindow() const;
 
     bool m_loginWatch = false;
     bool m_retryLoad = false;
     QTimer* m_retryTimer;
-    std::atomic_bool m_loaded{false};
+    bool m_loaded = false;
     QWidget* m_loadingPanel;
     QTimer* m_loadTimeoutTimer;
     QLabel* m_loadingLabel;
     QString m_loadingSource;  // untranslated
     GifLabel* m_loadingGif;
+    const std::unique_ptr<CefWidgetBridge> m_bridge;
     CefRefPtr<SimpleHandler> m_handler;
-    CefRefPtr<CefBrowser> m_browser;  // GUI thread
-    std::atomic_bool m_hasBrowser{false};
+    CefRefPtr<CefBrowser> m_browser;
     QString m_url;
     bool m_watchingScreen = false;
 };

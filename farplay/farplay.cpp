@@ -231,7 +231,7 @@ void Farplay::keyPressEvent(QKeyEvent* event)
 
 void Farplay::focusInEvent(QFocusEvent*)
 {
-    m_ui.widget_browser->onGotFocus();
+    m_ui.widget_browser->gotFocus();
 }
 
 void Farplay::changeEvent(QEvent* event)

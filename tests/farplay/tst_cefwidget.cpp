@@ -261,7 +261,7 @@ private slots:
         m_browser->doFocusRequest();
         QTRY_COMPARE(m_browser->focusRequests.load(), 1);
         QCOMPARE(m_browser->focusRefusals.load(), 1);
-        m_widget->onGotFocus();  // from the dialog, on the GUI thread
+        m_widget->gotFocus();  // from the dialog, on the GUI thread
         QVERIFY(!m_browser->focused);
         loadEnd();
         m_browser->doFocusRequest();
