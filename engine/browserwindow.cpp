@@ -28,9 +28,8 @@ const QStringList kKnownSchemes{QStringLiteral("http"),  QStringLiteral("https")
                                 QStringLiteral("qrc"),   QStringLiteral("chrome"), QStringLiteral("devtools"),
                                 QStringLiteral("javascript"), QStringLiteral("ws"), QStringLiteral("wss")};
 
-// Load request statuses and error domains of QML's WebEngineView.
+// Load request statuses of QML's WebEngineView.
 enum LoadStatus { LoadStarted = 0, LoadStopped = 1, LoadSucceeded = 2, LoadFailed = 3 };
-constexpr int kHttpErrorDomain = 4;
 
 int windowsKeyCode(const QKeyEvent* event)
 {
@@ -90,7 +89,8 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
         // the application's own has closed.
         m_window->setAttribute(Qt::WA_QuitOnClose, false);
         m_window->setWindowTitle(QString::fromStdString(windowInfo.window_name.ToString()));
-        m_window->show();
+        if (windowInfo.style & WS_VISIBLE)
+            m_window->show();
     }
     openWindows().append(this);
     m_browser->setWindowHandle(CefWindowHandle(m_window->winId()));
@@ -211,7 +211,7 @@ void BrowserWindow::close()
     deleteLater();
 }
 
-void BrowserWindow::loadEvent(int status, int errorCode, int errorDomain, const QString& errorString, const QUrl& url)
+void BrowserWindow::loadEvent(int status, int errorCode, const QString& errorString, const QUrl& url)
 {
     CefRefPtr<WebEngineBrowser> browser = m_browser;
     CefRefPtr<CefFrame> frame = browser->mainFrame().get();
@@ -219,19 +219,19 @@ void BrowserWindow::loadEvent(int status, int errorCode, int errorDomain, const 
     const CefString text = errorString.toStdString();
     if (status == LoadStarted)
         browser->mainFrame()->setUrl(address);
-    browser->post([browser, frame, status, errorCode, errorDomain, address, text](CefRefPtr<CefClient> client) {
+    browser->post([browser, frame, status, errorCode, address, text](CefRefPtr<CefClient> client) {
         CefRefPtr<CefLoadHandler> handler = client->GetLoadHandler();
         if (!handler)
             return;
         switch (status) {
         case LoadStarted: handler->OnLoadStart(browser.get(), frame, TT_EXPLICIT); break;
-        case LoadSucceeded: handler->OnLoadEnd(browser.get(), frame, 200); break;
+        case LoadSucceeded: handler->OnLoadEnd(browser.get(), frame, errorCode > 0 ? errorCode : 200); break;
         case LoadStopped: handler->OnLoadError(browser.get(), frame, ERR_ABORTED, "net::ERR_ABORTED", address); break;
         default:
-            // A page that came with an HTTP error status loaded: that is a load end. Chromium's
-            // -3xx network errors (no response, unsafe port, ...) share the domain but are
-            // negative: no page came, as with any other network error.
-            if (errorDomain == kHttpErrorDomain && errorCode > 0)
+            // A page that came with an HTTP error status loaded: that is a load end, whatever
+            // domain Qt files it in. Chromium's network errors (no response, unsafe port, ...)
+            // are negative: no page came.
+            if (errorCode > 0)
                 handler->OnLoadEnd(browser.get(), frame, errorCode);
             else
                 handler->OnLoadError(browser.get(), frame, cef_errorcode_t(errorCode), text, address);
@@ -265,16 +265,35 @@ void BrowserWindow::unknownScheme(const QUrl& url)
     });
 }
 
-QObject* BrowserWindow::createPopup(const QUrl& url)
+QObject* BrowserWindow::createPopup(const QUrl& url, int destination, bool userGesture)
 {
-    EngineRuntime& runtime = EngineRuntime::instance();
+    static const cef_window_open_disposition_t dispositions[] = {WOD_NEW_WINDOW, WOD_NEW_FOREGROUND_TAB, WOD_NEW_POPUP,
+                                                                 WOD_NEW_BACKGROUND_TAB};
+    const cef_window_open_disposition_t disposition =
+        destination >= 0 && destination < 4 ? dispositions[destination] : WOD_NEW_POPUP;
+    const CefString address = url.toString().toStdString();
     CefRefPtr<WebEngineBrowser> popup =
-        new WebEngineBrowser(runtime.nextBrowserId(), m_browser->GetClient(), true, url.toString().toStdString());
+        new WebEngineBrowser(EngineRuntime::instance().nextBrowserId(), m_browser->GetClient(), true, address);
     CefWindowInfo windowInfo;
     windowInfo.SetAsPopup(0, CefString());
+    windowInfo.style &= ~WS_VISIBLE;
     auto* window = new BrowserWindow(popup, windowInfo, QUrl());
-    popup->announceCreated();
+    // The view must be adopted now, while the client's answer is still to come: its page may
+    // start to load hidden, and is closed unseen if the client refuses it.
+    popup->decidePopup(m_browser, address, disposition, userGesture);
     return window->view();
+}
+
+void BrowserWindow::reveal(const CefWindowInfo& windowInfo)
+{
+    if (!m_window || m_window->parentWidget())
+        return;
+    const qreal ratio = m_window->devicePixelRatioF();
+    if (windowInfo.width != CW_USEDEFAULT && windowInfo.height != CW_USEDEFAULT)
+        m_window->resize(qRound(windowInfo.width / ratio), qRound(windowInfo.height / ratio));
+    if (windowInfo.x != CW_USEDEFAULT && windowInfo.y != CW_USEDEFAULT)
+        m_window->move(qRound(windowInfo.x / ratio), qRound(windowInfo.y / ratio));
+    m_window->show();
 }
 
 void BrowserWindow::contextMenu(qreal x, qreal y, const QUrl&, const QString& selectedText)

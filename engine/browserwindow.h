@@ -40,11 +40,15 @@ public:
     void showDevTools(const CefWindowInfo& windowInfo);
     // Closes the browser's window; the client hears DoClose, then OnBeforeClose.
     Q_INVOKABLE void close();
+    // Shows a top-level window made hidden, placed as windowInfo says where it gives a size.
+    void reveal(const CefWindowInfo& windowInfo);
 
-    Q_INVOKABLE void loadEvent(int status, int errorCode, int errorDomain, const QString& errorString, const QUrl& url);
+    Q_INVOKABLE void loadEvent(int status, int errorCode, const QString& errorString, const QUrl& url);
     Q_INVOKABLE bool isKnownScheme(const QUrl& url) const;
     Q_INVOKABLE void unknownScheme(const QUrl& url);
-    Q_INVOKABLE QObject* createPopup(const QUrl& url);
+    // A new window the page asked for (destination: QML's WebEngineView.NewViewDestination),
+    // hidden until the client allows it.
+    Q_INVOKABLE QObject* createPopup(const QUrl& url, int destination, bool userGesture);
     Q_INVOKABLE void contextMenu(qreal x, qreal y, const QUrl& linkUrl, const QString& selectedText);
     Q_INVOKABLE void fullScreen(bool on);
     Q_INVOKABLE bool isFunctionCall(const QString& message) const;

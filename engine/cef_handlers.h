@@ -83,7 +83,13 @@ struct CefPopupFeatures
     bool isPopup = true;
 };
 
-enum cef_window_open_disposition_t { WOD_CURRENT_TAB = 1, WOD_NEW_FOREGROUND_TAB = 3, WOD_NEW_POPUP = 6 };
+enum cef_window_open_disposition_t {
+    WOD_CURRENT_TAB = 1,
+    WOD_NEW_FOREGROUND_TAB = 3,
+    WOD_NEW_BACKGROUND_TAB = 4,
+    WOD_NEW_POPUP = 5,
+    WOD_NEW_WINDOW = 6
+};
 
 class CefDisplayHandler : public virtual CefBaseRefCounted
 {

@@ -11,7 +11,7 @@ class QWidget;
 // QQuickWidgets on the Qt GUI thread (BrowserWindow); QML's load requests carry the network
 // error codes and HTTP statuses. What it cannot do as the framework does: report loads of
 // sub-frames (only the main frame's loads are reported, and a sub-frame cannot be loaded
-// into), let OnBeforePopup veto a popup (popups always open), let OnPreKeyEvent consume a
+// into), let OnPreKeyEvent consume a
 // key or OnSetFocus refuse the focus (the GUI thread does not wait for the engine's
 // thread), ask OnDragEnter at each drag (it is asked once per browser), and grant pointer
 // lock (the QML view refuses every mouse-lock request itself). The renderer side of the

@@ -18,11 +18,18 @@ void WebEngineBrowser::attach(BrowserWindow* window)
     m_browserWindow = window;
 }
 
+CefRefPtr<CefClient> WebEngineBrowser::GetClient()
+{
+    std::lock_guard<std::mutex> lock(m_clientMutex);
+    return m_client;
+}
+
 void WebEngineBrowser::post(std::function<void(CefRefPtr<CefClient>)> work)
 {
-    CefRefPtr<CefClient> client = m_client;
-    EngineRuntime::instance().postToUi([client, work] {
-        if (client)
+    CefRefPtr<WebEngineBrowser> self = this;
+    EngineRuntime::instance().postToUi([self, work] {
+        CefRefPtr<CefClient> client = self->GetClient();
+        if (client && !self->m_refused)
             work(client);
     });
 }
@@ -67,7 +74,7 @@ void WebEngineBrowser::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<C
 
 void WebEngineBrowser::windowClosed()
 {
-    if (m_closed.exchange(true))
+    if (m_closed.exchange(true) || m_refused)
         return;
     CefRefPtr<CefBrowser> self = this;
     post([self](CefRefPtr<CefClient> client) {
@@ -79,11 +86,42 @@ void WebEngineBrowser::windowClosed()
 
 void WebEngineBrowser::announceCreated()
 {
+    post([self = CefRefPtr<WebEngineBrowser>(this)](CefRefPtr<CefClient> client) { self->created(client); });
+}
+
+void WebEngineBrowser::created(CefRefPtr<CefClient> client)
+{
+    if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
+        handler->OnAfterCreated(this);
+    CefRefPtr<CefDragHandler> drags = client->GetDragHandler();
+    m_dragsRefused = drags && drags->OnDragEnter(this, new CefDragData, DRAG_OPERATION_EVERY);
+}
+
+void WebEngineBrowser::decidePopup(CefRefPtr<WebEngineBrowser> opener, const CefString& targetUrl,
+                                   cef_window_open_disposition_t disposition, bool userGesture)
+{
     CefRefPtr<WebEngineBrowser> self = this;
-    post([self](CefRefPtr<CefClient> client) {
-        if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
-            handler->OnAfterCreated(self.get());
-        CefRefPtr<CefDragHandler> drags = client->GetDragHandler();
-        self->m_dragsRefused = drags && drags->OnDragEnter(self.get(), new CefDragData, DRAG_OPERATION_EVERY);
+    EngineRuntime::instance().postToUi([self, opener, targetUrl, disposition, userGesture] {
+        CefRefPtr<CefClient> client = opener->GetClient();
+        CefRefPtr<CefLifeSpanHandler> handler = client ? client->GetLifeSpanHandler() : nullptr;
+        CefWindowInfo windowInfo;
+        windowInfo.SetAsPopup(0, CefString());
+        CefBrowserSettings settings;
+        CefRefPtr<CefDictionaryValue> extraInfo;
+        bool noJavascriptAccess = false;
+        if (handler && handler->OnBeforePopup(opener.get(), opener->mainFrame().get(), targetUrl, CefString(),
+                                              disposition, userGesture, CefPopupFeatures(), windowInfo, client,
+                                              settings, extraInfo, &noJavascriptAccess)) {
+            self->m_refused = true;
+            self->onWindow([](BrowserWindow* window) { window->close(); });
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(self->m_clientMutex);
+            self->m_client = client;
+        }
+        if (client)
+            self->created(client);
+        self->onWindow([windowInfo](BrowserWindow* window) { window->reveal(windowInfo); });
     });
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class BrowserWindow;
 
@@ -34,7 +35,7 @@ public:
     void SetFocus(bool focus) override;
     void SendFocusEvent(bool setFocus) override { SetFocus(setFocus); }
     CefWindowHandle GetWindowHandle() override { return m_window.load(); }
-    CefRefPtr<CefClient> GetClient() override { return m_client; }
+    CefRefPtr<CefClient> GetClient() override;
     void WasResized() override {}
     void ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client, const CefBrowserSettings& settings,
                       const CefPoint& inspectElementAt) override;
@@ -43,7 +44,8 @@ public:
     CefRefPtr<WebEngineFrame> mainFrame() const { return m_mainFrame; }
     void attach(BrowserWindow* window);
     void setWindowHandle(CefWindowHandle handle) { m_window = handle; }
-    // Runs work with the client on the engine's UI thread.
+    // Runs work with the client on the engine's UI thread; the client it has by then, and
+    // nothing for a pop-up its opener's client refused.
     void post(std::function<void(CefRefPtr<CefClient>)> work);
     // Runs work with the window on the GUI thread, if the window still exists.
     void onWindow(std::function<void(BrowserWindow*)> work);
@@ -53,17 +55,27 @@ public:
     // GUI thread cannot wait for OnDragEnter at each drag, so the answer for a drag is asked
     // once; until it is known, drags are refused.
     void announceCreated();
+    // A pop-up the page asked for, on the engine's UI thread: the opener's client decides in
+    // OnBeforePopup, before any event of the pop-up reaches a client. Refused, its window
+    // closes unannounced; allowed, it gets the client and window the handler chose.
+    void decidePopup(CefRefPtr<WebEngineBrowser> opener, const CefString& targetUrl,
+                     cef_window_open_disposition_t disposition, bool userGesture);
     bool dragsRefused() const { return m_dragsRefused; }
 
 private:
+    // Engine UI thread.
+    void created(CefRefPtr<CefClient> client);
+
     const int m_id;
-    const CefRefPtr<CefClient> m_client;
+    mutable std::mutex m_clientMutex;
+    CefRefPtr<CefClient> m_client;  // changes only before a pop-up is announced
     const bool m_popup;
     const CefRefPtr<WebEngineFrame> m_mainFrame;
     QPointer<BrowserWindow> m_browserWindow;  // GUI thread
     std::atomic<CefWindowHandle> m_window{0};
     std::atomic_bool m_closed{false};
     std::atomic_bool m_dragsRefused{true};
+    std::atomic_bool m_refused{false};
 
     IMPLEMENT_REFCOUNTING(WebEngineBrowser);
 };

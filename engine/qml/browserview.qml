@@ -19,15 +19,16 @@ WebEngineView {
         }
     ]
 
-    onLoadingChanged: host.loadEvent(loadRequest.status, loadRequest.errorCode, loadRequest.errorDomain,
-                                     loadRequest.errorString, loadRequest.url)
+    onLoadingChanged: host.loadEvent(loadRequest.status, loadRequest.errorCode, loadRequest.errorString,
+                                     loadRequest.url)
     onNavigationRequested: {
         if (!host.isKnownScheme(request.url)) {
             request.action = WebEngineNavigationRequest.IgnoreRequest
             host.unknownScheme(request.url)
         }
     }
-    onNewViewRequested: request.openIn(host.createPopup(request.requestedUrl))
+    onNewViewRequested: request.openIn(host.createPopup(request.requestedUrl, request.destination,
+                                                           request.userInitiated))
     onContextMenuRequested: {
         request.accepted = true
         host.contextMenu(request.x, request.y, request.linkUrl, request.selectedText)

@@ -64,14 +64,21 @@ public:
     void onExternalProtocol() override { note(QStringLiteral("onExternalProtocol")); }
     void onRefresh() override { note(QStringLiteral("onRefresh")); }
 
-private:
+    // Any thread: one more call, also of the client itself.
     void note(const QString& call)
     {
         QMutexLocker lock(&m_mutex);
         m_calls.append(call);
         m_threads.append(QThread::currentThread());
     }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.clear();
+        m_threads.clear();
+    }
 
+private:
     mutable QMutex m_mutex;
     QStringList m_calls;
     QList<QThread*> m_threads;

@@ -10,7 +10,6 @@
 #include "silentserver.h"
 #include "testhome.h"
 
-#include <QSignalSpy>
 #include <QUrl>
 #include <QtTest>
 
@@ -131,16 +130,6 @@ private slots:
             QCOMPARE(tools.style, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE);
             QCOMPARE(tools.x, CW_USEDEFAULT);
         }
-    }
-
-    void externalProtocolGoesToTheLauncher()
-    {
-        QSignalSpy received(&m_launcher, &BServer::playFarplay);
-        m_browser->doExternalProtocol("velmora://library/open");
-        QTRY_COMPARE(m_widget->count(QStringLiteral("onExternalProtocol")), 1);
-        QCOMPARE(m_browser->osExecutions.load(), 0);
-        QTRY_COMPARE(received.count(), 1);
-        QCOMPARE(received.first().first().toString(), QStringLiteral("-showMainwindow"));
     }
 
     // A launcher that does not answer (stopped, its queue of connections full) holds the

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "farplayengine.h"
+#include "localhttpserver.h"
+#include "nativewindow.h"
+#include "scenariodriver.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QQuickWidget>
+#include <QTest>
+
+// The scenarios on Qt WebEngine: real pages over loopback, a real user's clicks and keys
+// under Xvfb, the browser a native child of a host window as Farplay's is.
+class WebEngineScenarioDriver : public QObject, public ScenarioDriver
+{
+    Q_OBJECT
+
+public:
+    bool start() override
+    {
+        if (!m_home.isValid() || !m_server.listen())
+            return false;
+        const QByteArray page = "<html><head><title>first</title></head><body style='margin:0;height:100%'>"
+                                "<a id='own' href='velmora://library/open'>own</a>"
+                                "<script>document.body.onclick = function () {"
+                                " document.documentElement.requestFullscreen(); };</script></body></html>";
+        m_server.setRoute(QStringLiteral("/first"), page);
+        m_server.setRoute(QStringLiteral("/second"), "<html><body>second</body></html>");
+        m_server.setRoute(QStringLiteral("/signin"), "<html><body>sign in</body></html>");
+        m_server.setRedirect(QStringLiteral("/old"), m_server.url(QStringLiteral("/signin")));
+        m_server.setRoute(QStringLiteral("/popup"), "<html><head><title>pop-up</title></head><body>pop-up</body></html>");
+        m_server.setRoute(QStringLiteral("/refused"), "<html><body>refused</body></html>");
+        m_server.setRoute(QStringLiteral("/inner"), "<html><body>inner</body></html>");
+        m_server.setRoute(QStringLiteral("/frames"),
+                          "<html><body><iframe id='inner' src='/inner'></iframe><script>"
+                          "document.getElementById('inner').addEventListener('load', function () {"
+                          " frames[0].refresh(); });</script></body></html>");
+        QDesktopServices::setUrlHandler(QStringLiteral("velmora"), this, "handToSystem");
+        if (!startFarplayEngine(m_home, m_launcher, false))
+            return false;
+        m_host.resize(800, 600);
+        m_host.show();
+        CefWindowInfo windowInfo;
+        windowInfo.SetAsChild(CefWindowHandle(m_host.winId()), CefRect{0, 0, 800, 600});
+        if (!CefBrowserHost::CreateBrowser(windowInfo, m_client.get(), address("/first"), CefBrowserSettings(),
+                                           nullptr, nullptr))
+            return false;
+        if (!waitUntil([this] { return m_recording.count(QStringLiteral("onBrowserCreated(browser)")) == 1; }))
+            return false;
+        m_browser = m_recording.browsers().first();
+        const CefWindowHandle window = m_browser->GetHost()->GetWindowHandle();
+        const qreal ratio = m_host.devicePixelRatioF();
+        NativeWindow::setGeometry(window, CefRect{0, 0, int(800 * ratio), int(600 * ratio)});
+        NativeWindow::show(window, true);
+        if (!waitUntil([window] { return QWidget::find(WId(window)) && QWidget::find(WId(window))->isVisible(); }))
+            return false;
+        m_view = QWidget::find(WId(window))->findChild<QQuickWidget*>();
+        return m_view && waitUntil([this] { return m_recording.count(QStringLiteral("onLoadEnd(200)")) >= 1; },
+                                         30000);
+    }
+
+    void stop() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("velmora"));
+        m_client->setWidgetHandler(nullptr);
+        CefShutdown();
+    }
+
+    bool reset() override
+    {
+        for (QWidget* window : otherWindows())
+            window->close();
+        if (!waitUntil([this] { return otherWindows().isEmpty(); }, 20000))
+            return false;
+        const int ends = m_recording.count(QStringLiteral("onLoadEnd(200)"));
+        main()->LoadURL(address("/first"));
+        if (!waitUntil([&] { return m_recording.count(QStringLiteral("onLoadEnd(200)")) > ends; }, 30000))
+            return false;
+        clearRecords();
+        m_drags.clear();
+        m_systemUrls.clear();
+        return true;
+    }
+
+    void act(Scenario scenario) override
+    {
+        switch (scenario) {
+        case Scenario::PageLoads: main()->LoadURL(address("/second")); break;
+        case Scenario::HttpErrorStatus: main()->LoadURL(address("/missing")); break;
+        case Scenario::UnresolvableHost: main()->LoadURL("http://no-such-host.invalid/"); break;
+        case Scenario::NetworkErrorOfTheHttpRange: main()->LoadURL("http://127.0.0.1:6000/"); break;  // unsafe port
+        case Scenario::Redirect: main()->LoadURL(address("/old")); break;
+        case Scenario::OwnSchemeLink: run(main(), "document.getElementById('own').click()"); break;
+        case Scenario::RightClick: QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, QPoint(400, 300)); break;
+        case Scenario::FileDrag: {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"))});
+            QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            enter.accept();
+            QCoreApplication::sendEvent(m_view, &enter);
+            m_drags = enter.isAccepted() ? QStringLiteral("drag:accepted") : QStringLiteral("drag:refused");
+            break;
+        }
+        case Scenario::FullScreenThenEscape:
+            QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));  // the page asks on a click
+            if (waitUntil([this] { return m_recording.count(QStringLiteral("onFullscreenChange(1)")) == 1; },
+                                20000)) {
+                m_view->setFocus();
+                QTest::keyClick(m_view, Qt::Key_Escape);
+            }
+            break;
+        case Scenario::F12WithToolsEnabled:
+            SimpleHandler::devToolsEnabled = true;
+            m_view->setFocus();
+            QTest::keyClick(m_view, Qt::Key_F12);
+            break;
+        case Scenario::RefreshFromSubFrame: main()->LoadURL(address("/frames")); break;
+        case Scenario::TitleChange: run(main(), "document.title = 'Sky Racer'"); break;
+        case Scenario::PopupOpens: run(main(), "window.open('/popup', '_blank')"); break;
+        case Scenario::PopupRefused: run(main(), "window.open('/refused', '_blank')"); break;
+        case Scenario::PopupClosesItself: {
+            run(main(), "window.open('/popup', '_blank')");
+            // Once the pop-up's own page is there, that page closes it.
+            if (waitUntil([this] { return m_recording.count(QStringLiteral("OnTitleChange(pop-up)")) == 1; }, 20000))
+                run(m_recording.browsers().last()->GetMainFrame(), "window.close()");
+            break;
+        }
+        case Scenario::SubFrameLoadError:
+        case Scenario::FocusBeforeLoad:
+        case Scenario::ResourceRequest:
+        case Scenario::PointerLockAfterClick: break;
+        }
+    }
+
+protected:
+    QStringList shown() const override
+    {
+        QStringList shown = m_systemUrls;
+        if (!m_drags.isEmpty())
+            shown << m_drags;
+        if (QApplication::activePopupWidget())
+            shown << QStringLiteral("menu:shown");
+        for (QWidget* window : otherWindows())
+            shown << (window->windowTitle() == QLatin1String("DevTools") ? QStringLiteral("devtools:shown")
+                                                                         : QStringLiteral("window:popup"));
+        return shown;
+    }
+
+    std::string mainFrameUrl() const override { return main()->GetURL().ToString(); }
+
+private slots:
+    void handToSystem(const QUrl& url) { m_systemUrls.append(QStringLiteral("system:") + url.toString()); }
+
+private:
+    std::string address(const char* path) const { return m_server.url(QString::fromLatin1(path)).toString().toStdString(); }
+    CefRefPtr<CefFrame> main() const { return m_browser->GetMainFrame(); }
+    static void run(CefRefPtr<CefFrame> frame, const char* script) { frame->ExecuteJavaScript(script, frame->GetURL(), 0); }
+
+    // Visible top-level windows besides the host: pop-ups and developer tools.
+    QList<QWidget*> otherWindows() const
+    {
+        QList<QWidget*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != &m_host && widget->isVisible() && widget->findChild<QQuickWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                windows.append(widget);
+            else if (widget != &m_host && widget->isVisible() && qobject_cast<QQuickWidget*>(widget))
+                windows.append(widget);  // the developer tools are a quick widget of their own
+        }
+        return windows;
+    }
+
+    LocalHttpServer m_server;
+    QWidget m_host;
+    QQuickWidget* m_view = nullptr;
+    CefRefPtr<CefBrowser> m_browser;
+    QString m_drags;
+    QStringList m_systemUrls;
+};
