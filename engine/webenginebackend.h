@@ -11,12 +11,14 @@ class QWidget;
 // QQuickWidgets on the Qt GUI thread (BrowserWindow); QML's load requests carry the network
 // error codes and HTTP statuses. What it cannot do as the framework does: report loads of
 // sub-frames (only the main frame's loads are reported, and a sub-frame cannot be loaded
-// into), let OnPreKeyEvent consume a
-// key or OnSetFocus refuse the focus (the GUI thread does not wait for the engine's
-// thread), ask OnDragEnter at each drag (it is asked once per browser), and grant pointer
-// lock (the QML view refuses every mouse-lock request itself). The renderer side of the
-// application (its JavaScript functions) is emulated by a script in every frame whose
-// calls come back through a synchronous prompt().
+// into); let OnPreKeyEvent consume a key or OnSetFocus refuse the focus (the GUI thread
+// does not wait for the engine's thread); call OnBeforeResourceLoad (the view has no
+// request interceptor of its own); ask OnDragEnter at each drag (it is asked once per
+// browser); keep a refused pop-up from starting to load (the view must take the new page
+// at once, so it waits hidden for OnBeforePopup); and grant pointer lock (the QML view
+// refuses every mouse-lock request itself). The renderer side of the application (its
+// JavaScript functions) is emulated by a script in every frame whose calls come back
+// through a synchronous prompt().
 class WebEngineBackend : public EngineBackend
 {
 public:
