@@ -32,6 +32,7 @@ BServer::BServer(QObject* parent, Program program)
     , m_program(program)
 {
     m_watch.setInterval(kWatchMs);
+    m_watch.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_watch, &QTimer::timeout, this, &BServer::watch);
 }
 

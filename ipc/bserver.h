@@ -30,7 +30,9 @@ public:
 
     static constexpr int kIdleMs = 500;
     static constexpr qint64 kMaxMessageBytes = 1024 * 1024;
-    static constexpr int kWatchMs = 1000;
+    // Rare: each check wakes an idle program, and most of an idle Farplay's wake-ups were
+    // this check when it ran every second.
+    static constexpr int kWatchMs = 5000;
 
     explicit BServer(QObject* parent = nullptr, Program program = Program::Launcher);
     ~BServer() override;

@@ -209,10 +209,11 @@ private slots:
             QTRY_VERIFY(!server.isListening());
             QCOMPARE(::setrlimit(RLIMIT_NOFILE, &original), 0);
         }
-        QTRY_COMPARE(warnings.count(QStringLiteral("[BServer] no longer listening on")), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(warnings.count(QStringLiteral("[BServer] no longer listening on")), 1,
+                                  4 * BServer::kWatchMs);
         crowd.clear();
 
-        QTRY_VERIFY(server.isListening());
+        QTRY_VERIFY_WITH_TIMEOUT(server.isListening(), 4 * BServer::kWatchMs);
         BClient client;
         QVERIFY(client.connectServer(name));
         QVERIFY(client.sendMessage(QStringLiteral("-mygames")));
