@@ -2,6 +2,7 @@
 
 #include "cef_app.h"
 #include "cef_v8.h"
+#include "enginelogging.h"
 #include "engineruntime.h"
 #include "rendereremulation.h"
 
@@ -64,7 +65,7 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
     const bool child = (windowInfo.style & WS_CHILD) && windowInfo.parent_window;
     QWidget* parent = child ? QWidget::find(WId(windowInfo.parent_window)) : nullptr;
     if (child && !parent)
-        qWarning() << "[engine] no window" << windowInfo.parent_window << "to hold the browser; it gets its own";
+        qCWarning(lcEngine) << "[engine] no window" << windowInfo.parent_window << "to hold the browser; it gets its own";
     // Qt WebEngine's quick widget cannot be a native window itself: a native container is.
     m_window = new QWidget(parent);
     auto* layout = new QVBoxLayout(m_window);
@@ -202,6 +203,7 @@ void BrowserWindow::close()
     if (m_closing)
         return;
     m_closing = true;
+    qCDebug(lcEngine) << "browser" << m_browser->GetIdentifier() << "closes";
     m_browser->windowClosed();
     if (m_window) {
         m_window->removeEventFilter(this);
@@ -217,6 +219,7 @@ void BrowserWindow::loadEvent(int status, int errorCode, const QString& errorStr
     CefRefPtr<CefFrame> frame = browser->mainFrame().get();
     const CefString address = url.toString().toStdString();
     const CefString text = errorString.toStdString();
+    qCDebug(lcEngine) << "browser" << browser->GetIdentifier() << "load status" << status << "code" << errorCode << url;
     if (status == LoadStarted)
         browser->mainFrame()->setUrl(address);
     browser->post([browser, frame, status, errorCode, address, text](CefRefPtr<CefClient> client) {
@@ -261,7 +264,7 @@ void BrowserWindow::unknownScheme(const QUrl& url)
         if (resources)
             resources->OnProtocolExecution(browser.get(), browser->mainFrame().get(), request, allowOsExecution);
         if (allowOsExecution)
-            qInfo() << "[engine] not handed to the system:" << QString::fromStdString(address.ToString());
+            qCInfo(lcEngine) << "[engine] not handed to the system:" << QString::fromStdString(address.ToString());
     });
 }
 
@@ -365,6 +368,7 @@ void BrowserWindow::titleEvent(const QString& title)
 
 void BrowserWindow::urlEvent(const QUrl& url)
 {
+    qCDebug(lcEngine) << "browser" << m_browser->GetIdentifier() << "committed" << url;
     if (!url.isEmpty())
         m_browser->mainFrame()->setUrl(url.toString().toStdString());
 }

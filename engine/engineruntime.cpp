@@ -1,6 +1,7 @@
 #include "engineruntime.h"
 
 #include "enginebackend.h"
+#include "enginelogging.h"
 #include "webenginebackend.h"
 
 #include <QDebug>
@@ -72,7 +73,7 @@ void EngineRuntime::shutdown()
 void EngineRuntime::postToUi(std::function<void()> work)
 {
     if (!m_uiContext) {
-        qDebug() << "[engine] work dropped: the engine is not running";
+        qCDebug(lcEngine) << "[engine] work dropped: the engine is not running";
         return;
     }
     QMetaObject::invokeMethod(m_uiContext.get(), std::move(work), Qt::QueuedConnection);

@@ -1,8 +1,9 @@
 #include "webenginebackend.h"
 
 #include "browserwindow.h"
-#include "rendereremulation.h"
+#include "enginelogging.h"
 #include "engineruntime.h"
+#include "rendereremulation.h"
 #include "webenginebrowser.h"
 
 #include <QCoreApplication>
@@ -58,13 +59,13 @@ bool WebEngineBackend::initialize(const CefSettings& settings, CefRefPtr<CefComm
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toLocal8Bit());
     if (settings.remote_debugging_port > 0)
         qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray::number(settings.remote_debugging_port));
-    qInfo() << "[engine] Chromium flags:" << flags.join(QLatin1Char(' '));
+    qCInfo(lcEngine) << "[engine] Chromium flags:" << flags.join(QLatin1Char(' '));
     initResources();
     // Before the application object exists; afterwards shared GL contexts must have been asked for.
     if (!QCoreApplication::instance())
         QtWebEngine::initialize();
     else if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
-        qWarning() << "[engine] set Qt::AA_ShareOpenGLContexts before the application object";
+        qCWarning(lcEngine) << "[engine] set Qt::AA_ShareOpenGLContexts before the application object";
     BrowserWindow::setFunctionNames(applicationFunctions());
     return true;
 }

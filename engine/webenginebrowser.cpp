@@ -1,6 +1,7 @@
 #include "webenginebrowser.h"
 
 #include "browserwindow.h"
+#include "enginelogging.h"
 #include "engineruntime.h"
 
 #include <QCoreApplication>
@@ -112,6 +113,7 @@ void WebEngineBrowser::decidePopup(CefRefPtr<WebEngineBrowser> opener, const Cef
         if (handler && handler->OnBeforePopup(opener.get(), opener->mainFrame().get(), targetUrl, CefString(),
                                               disposition, userGesture, CefPopupFeatures(), windowInfo, client,
                                               settings, extraInfo, &noJavascriptAccess)) {
+            qCDebug(lcEngine) << "pop-up" << self->m_id << "refused by its opener's client";
             self->m_refused = true;
             self->onWindow([](BrowserWindow* window) { window->close(); });
             return;

@@ -1,6 +1,7 @@
 #include "webengineframe.h"
 
 #include "browserwindow.h"
+#include "enginelogging.h"
 #include "webenginebrowser.h"
 
 #include <QDebug>
@@ -27,7 +28,7 @@ void WebEngineFrame::setUrl(const CefString& url)
 void WebEngineFrame::LoadURL(const CefString& url)
 {
     if (!m_main) {
-        qWarning() << "[engine] a sub-frame cannot be loaded with Qt WebEngine:" << QString::fromStdString(url.ToString());
+        qCWarning(lcEngine) << "[engine] a sub-frame cannot be loaded with Qt WebEngine:" << QString::fromStdString(url.ToString());
         return;
     }
     const QUrl target(QString::fromStdString(url.ToString()));

@@ -1,8 +1,9 @@
 #include "cefwidget.h"
 
 #include "cef_command_line.h"
-#include "cefwidgetbridge.h"
 #include "cef_request_context.h"
+#include "cefwidgetbridge.h"
+#include "farplaylogging.h"
 #include "giflabel.h"
 #include "guithread.h"
 #include "hubcore.h"
@@ -236,7 +237,7 @@ void CefWidget::loadFailed(CefRefPtr<CefFrame> frame, const QString& failedUrl)
     VD_ASSERT_GUI_THREAD();
     // Asking for a failing offline page again would fail the same way, for ever.
     if (QUrl(failedUrl).toLocalFile() == offlinePagePath()) {
-        qWarning() << "[farplay] the offline page did not load:" << offlinePagePath();
+        qCWarning(lcFarplay) << "[farplay] the offline page did not load:" << offlinePagePath();
         return;
     }
     frame->LoadURL(engineText(offlinePageUrl()));

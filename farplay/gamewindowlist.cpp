@@ -1,6 +1,7 @@
 #include "gamewindowlist.h"
 
 #include "farplay.h"
+#include "farplaylogging.h"
 #include "hubcore.h"
 #include "platform.h"
 
@@ -46,7 +47,7 @@ void GameWindowList::readLaunchInfo(const QString& argument, FarplayLaunchInfo& 
         return;
     }
     if (!isPlainFileName(argument)) {
-        qWarning() << "[farplay] not a launch description name, ignored:" << argument;
+        qCWarning(lcFarplay) << "[farplay] not a launch description name, ignored:" << argument;
         return;
     }
     const QString path = launchFolder() + QLatin1Char('/') + argument;
@@ -65,10 +66,10 @@ void GameWindowList::readLaunchInfo(const QString& argument, FarplayLaunchInfo& 
             if (!info.packageName.isEmpty())
                 info.iconPath = dataFolder() + QStringLiteral("/cache/icons/") + info.packageName;
         } else {
-            qWarning() << "[farplay] launch description is not JSON:" << path << error.errorString();
+            qCWarning(lcFarplay) << "[farplay] launch description is not JSON:" << path << error.errorString();
         }
     } else {
-        qWarning() << "[farplay] no launch description:" << path << refused;
+        qCWarning(lcFarplay) << "[farplay] no launch description:" << path << refused;
     }
     QFile::remove(path);  // the name only: a link goes, not what it leads to
 }
@@ -95,7 +96,7 @@ void GameWindowList::openGame(const QString& argument)
         cascade(dialog);
     }
     bringToFront(dialog);
-    qInfo().noquote() << (reused ? "[farplay] window raised:" : "[farplay] window opened:") << info.packageName
+    qCInfo(lcFarplay).noquote() << (reused ? "[farplay] window raised:" : "[farplay] window opened:") << info.packageName
                       << dialog->gameUrl() << QStringLiteral("at %1,%2").arg(dialog->x()).arg(dialog->y());
 }
 

@@ -5,6 +5,7 @@
 #include "bclient.h"
 #include "bserver.h"
 #include "cef_app.h"
+#include "farplaylogging.h"
 #include "farplaystartup.h"
 #include "gamewindowlist.h"
 #include "hubcore.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     } else {
         SimpleHandler::devToolsEnabled = hubcore->getAppConfigValue(RemoteDebugPort).toInt() == 9999;
         if (SimpleHandler::devToolsEnabled)
-            qInfo() << "[farplay] developer tools open with F12";
+            qCInfo(lcFarplay) << "[farplay] developer tools open with F12";
         Language::instance()->init();
         GameWindowList windows;
         const auto server = std::make_unique<BServer>(nullptr, BServer::Program::Farplay);
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
         server->start(hubcore->getAppConfigValue(FarplayServerName).toString());
         windows.openGame(argc > 1 ? QString::fromUtf8(argv[1]) : QString());
         exitCode = app->exec();
-        qInfo() << "[farplay] ended with" << exitCode;
+        qCInfo(lcFarplay) << "[farplay] ended with" << exitCode;
         LauncherNotice::finish();
     }
     mutex.close();

@@ -1,5 +1,7 @@
 #include "bclient.h"
 
+#include "channellogging.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
@@ -10,14 +12,11 @@ constexpr int kRetryPauseMs = 25;
 
 BClient::BClient(QObject* parent)
     : QObject(parent)
-    , m_socket(new QLocalSocket)
+    , m_socket(new QLocalSocket(this))
 {
 }
 
-BClient::~BClient()
-{
-    delete m_socket;
-}
+BClient::~BClient() = default;
 
 bool BClient::connectServer(const QString& name, bool keepTrying, const std::function<bool()>& stopWaiting)
 {
@@ -35,7 +34,7 @@ bool BClient::connectServer(const QString& name, bool keepTrying, const std::fun
         if (keepTrying && notListening && stopWaiting && stopWaiting())
             return false;
         if (!keepTrying || !notListening || clock.elapsed() + kRetryPauseMs >= kWaitMs) {
-            qWarning() << "[BClient] cannot reach" << name << error;
+            qCWarning(lcChannel) << "[BClient] cannot reach" << name << error;
             return false;
         }
         QThread::msleep(kRetryPauseMs);
@@ -50,7 +49,7 @@ bool BClient::sendMessage(const QString& text)
     m_socket->flush();
     while (m_socket->bytesToWrite() > 0) {
         if (!m_socket->waitForBytesWritten(kWaitMs)) {
-            qWarning() << "[BClient] message not sent:" << m_socket->errorString();
+            qCWarning(lcChannel) << "[BClient] message not sent:" << m_socket->errorString();
             return false;
         }
     }

@@ -27,5 +27,5 @@ public:
     bool sendMessage(const QString& text);
 
 private:
-    QLocalSocket* m_socket;
+    QLocalSocket* m_socket;  // a child
 };

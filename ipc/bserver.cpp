@@ -1,5 +1,7 @@
 #include "bserver.h"
 
+#include "channellogging.h"
+
 #include <QDebug>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -41,11 +43,11 @@ BServer::~BServer() = default;
 void BServer::start(const QString& name)
 {
     if (m_program == Program::Launcher)
-        qDebug() << "Run Server ok";
+        qCDebug(lcChannel) << "Run Server ok";
     m_name = name;
     m_lost = !listen();
     if (m_lost)
-        qWarning() << "[BServer] cannot listen on" << name << m_server->errorString();
+        qCWarning(lcChannel) << "[BServer] cannot listen on" << name << m_server->errorString();
     m_watch.start();  // tries again, too, when this first attempt failed
 }
 
@@ -81,12 +83,12 @@ void BServer::watch()
         return;
     if (!m_lost) {
         m_lost = true;
-        qWarning() << "[BServer] no longer listening on" << m_name << m_server->errorString()
+        qCWarning(lcChannel) << "[BServer] no longer listening on" << m_name << m_server->errorString()
                    << "- listening again when the process has file descriptors to spare";
     }
     if (listen()) {
         m_lost = false;
-        qInfo() << "[BServer] listening again on" << m_name;
+        qCInfo(lcChannel) << "[BServer] listening again on" << m_name;
     }
 }
 
@@ -127,7 +129,7 @@ void BServer::gather(QLocalSocket* socket)
     QByteArray& bytes = m_pending[socket];
     bytes += socket->readAll();
     if (bytes.size() > kMaxMessageBytes) {
-        qWarning() << "[BServer] message over" << kMaxMessageBytes << "bytes dropped";
+        qCWarning(lcChannel) << "[BServer] message over" << kMaxMessageBytes << "bytes dropped";
         m_pending.remove(socket);
         socket->abort();
         socket->deleteLater();
@@ -167,7 +169,7 @@ void BServer::finish(QLocalSocket* socket)
 
 void BServer::send(const QString& text, const bool fromSocket)
 {
-    qInfo() << "[BServer receive]: " << text;
+    qCInfo(lcChannel) << "[BServer receive]: " << text;
     if (!containsNoCase(text, kLoginPageShow))
         emit windowToTop();
     if (containsNoCase(text, kJsonPrefix))
@@ -205,7 +207,7 @@ void BServer::receiveJson(const QString& text, bool fromSocket)
             return;
         const QString instance = member("instance");
         const QString package = member("package");
-        qInfo() << "[shortcut]:" << "package=" << package << ", " << "instance=" << instance;
+        qCInfo(lcChannel) << "[shortcut]:" << "package=" << package << ", " << "instance=" << instance;
         emit flePlayGame(package, instance);
     } else if (event == QLatin1String("sharemod")) {
         if (hasData && data.contains(QStringLiteral("shareid")))

@@ -12,6 +12,7 @@
 #include "iburiedpoint.h"
 #include "imainwindow.h"
 #include "language.h"
+#include "launcherlogging.h"
 #include "launchersettings.h"
 #include "log.h"
 #include "namedmutex.h"
@@ -62,14 +63,14 @@ void setWebEngineEnvironment()
     // Chromium on Linux cannot start a helper named by a bare file name.
     qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(QDir::currentPath() + QStringLiteral("/VelmoraWeb.exe")));
 #endif
-    qInfo() << "[QTWEBENGINEPROCESS_PATH]:" << qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    qCInfo(lcLauncher) << "[QTWEBENGINEPROCESS_PATH]:" << qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
 }
 
 void applyStyleSheet(QApplication& app)
 {
     QFile file(QStringLiteral(":/qss/styles.qss"));
     if (!file.open(QIODevice::ReadOnly))
-        qWarning() << "Can't open the style sheet file.";
+        qCWarning(lcLauncher) << "Can't open the style sheet file.";
     app.setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
@@ -135,7 +136,7 @@ bool handOver(NamedMutex& mutex, const QString& serverName, const QString& messa
         BClient client;
         const bool reached = client.connectServer(serverName, true, [&mutex] { return mutex.retry(); });
         if (mutex.state() == NamedMutex::State::Owned) {
-            qInfo() << "[BClient] the running launcher has ended: this one is the first";
+            qCInfo(lcLauncher) << "[BClient] the running launcher has ended: this one is the first";
             return false;
         }
         if (reached && client.sendMessage(message))
@@ -143,7 +144,7 @@ bool handOver(NamedMutex& mutex, const QString& serverName, const QString& messa
         if (!reached)
             break;  // the wait is over, already logged
     }
-    qWarning() << "[BClient] message not handed over:" << message;
+    qCWarning(lcLauncher) << "[BClient] message not handed over:" << message;
     return true;
 }
 
@@ -170,8 +171,8 @@ int main(int argc, char** argv)
     QString commandLine;
     for (int i = 0; i < argc; ++i)
         commandLine += QString::fromUtf8(argv[i]) + QStringLiteral(" ; ");
-    qInfo() << "[app run cmd]: " << commandLine;
-    qInfo() << "[booting time]:[main]" << commandLine;
+    qCInfo(lcLauncher) << "[app run cmd]: " << commandLine;
+    qCInfo(lcLauncher) << "[booting time]:[main]" << commandLine;
 
     Hubcore* hubcore = Hubcore::instance();
     NamedMutex mutex(hubcore->getAppConfigValue(LauncherMutexName).toString());
@@ -186,14 +187,14 @@ int main(int argc, char** argv)
     auto* plugins = new PluginManager(&app);
     if (!plugins->loadPlugins()) {
         // Nothing would ever show, and every later start would be handed to this process.
-        qCritical() << "[PluginManager] no plug-in could be loaded from" << plugins->pluginFolder();
+        qCCritical(lcLauncher) << "[PluginManager] no plug-in could be loaded from" << plugins->pluginFolder();
         return 1;
     }
     app.mainWindow = plugins->mainWindow();
     if (app.mainWindow)
         app.mainWindow->preInit(1);
     if (!plugins->startPlugins())
-        qWarning() << "[PluginManager] a plug-in failed to start";
+        qCWarning(lcLauncher) << "[PluginManager] a plug-in failed to start";
 
     const auto server = std::make_unique<BServer>();
     connectServer(server.get(), plugins);

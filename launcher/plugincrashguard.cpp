@@ -1,6 +1,7 @@
 #include "plugincrashguard.h"
 
 #include "hubcore.h"
+#include "launcherlogging.h"
 
 #include <QDebug>
 #include <QDir>
@@ -32,7 +33,7 @@ void PluginCrashGuard::load()
     QJsonParseError error;
     const QJsonObject state = QJsonDocument::fromJson(file.read(1024 * 1024), &error).object();
     if (error.error != QJsonParseError::NoError) {
-        qWarning() << "[PluginManager] plug-in state unreadable, started afresh:" << m_stateFile;
+        qCWarning(lcPluginManager) << "[PluginManager] plug-in state unreadable, started afresh:" << m_stateFile;
         return;
     }
     m_setAside = state.value(kSetAside).toObject();
@@ -44,7 +45,7 @@ void PluginCrashGuard::load()
     entry.insert(kStep, underWay.value(kStep).toString());
     entry.insert(kTold, false);
     m_setAside.insert(library, entry);
-    qWarning() << "[PluginManager] the last run ended during" << underWay.value(kStep).toString() << "of" << library
+    qCWarning(lcPluginManager) << "[PluginManager] the last run ended during" << underWay.value(kStep).toString() << "of" << library
                << "- set aside until it changes";
     save();
 }
@@ -57,7 +58,7 @@ QString PluginCrashGuard::setAsideReason(const QString& path)
     const QJsonObject now = fileIdentity(path);
     if (entry.value(QStringLiteral("size")) != now.value(QStringLiteral("size"))
         || entry.value(QStringLiteral("modified")) != now.value(QStringLiteral("modified"))) {
-        qInfo() << "[PluginManager]" << path << "has changed since it was set aside: tried again";
+        qCInfo(lcPluginManager) << "[PluginManager]" << path << "has changed since it was set aside: tried again";
         m_setAside.remove(path);
         save();
         return {};
@@ -110,5 +111,5 @@ void PluginCrashGuard::write(const QJsonObject& state) const
     QDir().mkpath(QFileInfo(m_stateFile).absolutePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state).toJson(QJsonDocument::Compact)) < 0
         || !file.commit())
-        qWarning() << "[PluginManager] cannot write the plug-in state" << m_stateFile;
+        qCWarning(lcPluginManager) << "[PluginManager] cannot write the plug-in state" << m_stateFile;
 }

@@ -5,6 +5,7 @@
 #include "iaccount.h"
 #include "imainwindow.h"
 #include "iplugin.h"
+#include "launcherlogging.h"
 #include "pluginids.h"
 #include "plugininfo.h"
 #include "pluginlookup.h"
@@ -31,11 +32,11 @@ PluginManager::~PluginManager()
 
 bool PluginManager::loadPlugins()
 {
-    qInfo() << "[application product type name11] "
+    qCInfo(lcPluginManager) << "[application product type name11] "
             << Hubcore::instance()->getAppConfigValue(ProductTypeName).toString();
     QDir folder(m_folder);
     if (!folder.exists()) {
-        qWarning() << "[PluginManager] no plug-in folder" << m_folder;
+        qCWarning(lcPluginManager) << "[PluginManager] no plug-in folder" << m_folder;
         return false;
     }
     m_guard.load();
@@ -50,11 +51,12 @@ bool PluginManager::loadPlugins()
 
 bool PluginManager::loadPlugin(const QString& path)
 {
-    m_statuses.append({QFileInfo(path).fileName()});
+    m_statuses.append(PluginStatus());
     PluginStatus& status = m_statuses.last();
+    status.file = QFileInfo(path).fileName();
     const QString setAside = m_guard.setAsideReason(path);
     if (!setAside.isEmpty()) {
-        qWarning() << "[PluginManager] set aside:" << path << setAside << "last time";
+        qCWarning(lcPluginManager) << "[PluginManager] set aside:" << path << setAside << "last time";
         status.state = PluginStatus::State::SetAside;
         status.reason = setAside + QStringLiteral(" last time");
         return false;
@@ -69,22 +71,22 @@ bool PluginManager::loadPlugin(const QString& path)
 bool PluginManager::registerLibrary(const QString& path, PluginStatus& status)
 {
     auto* loader = new QPluginLoader(path, this);
-    qInfo() << "[booting time][start]: [load plugin] = " << loader->fileName();
+    qCInfo(lcPluginManager) << "[booting time][start]: [load plugin] = " << loader->fileName();
     IPlugin* plugin = nullptr;
     if (loader->load()) {
-        qInfo() << "[booting time][finish]: [load plugin] success " << loader->fileName();
+        qCInfo(lcPluginManager) << "[booting time][finish]: [load plugin] success " << loader->fileName();
         plugin = qobject_cast<IPlugin*>(loader->instance());
         if (!plugin)
             status.reason = QStringLiteral("not a plug-in of this host");
     } else {
-        qWarning() << "[PluginManager]" << loader->errorString();
+        qCWarning(lcPluginManager) << "[PluginManager]" << loader->errorString();
         status.reason = loader->errorString();
     }
     if (plugin) {
         if (const PluginEntry* first = findRegistered(plugin)) {
             // Another name (a symbolic or hard link) of a library already loaded: the same
             // object, which its first loader keeps.
-            qWarning() << "[PluginManager]" << loader->fileName() << "is another name of a library already loaded";
+            qCWarning(lcPluginManager) << "[PluginManager]" << loader->fileName() << "is another name of a library already loaded";
             status.reason = QStringLiteral("another name of ") + QFileInfo(first->loader->fileName()).fileName();
             plugin = nullptr;
         }
@@ -94,15 +96,15 @@ bool PluginManager::registerLibrary(const QString& path, PluginStatus& status)
             object->setParent(loader);
         const QString uuid = plugin->getUuid().toString();
         if (!m_registry.contains(uuid)) {
-            auto* info = new PluginInfo;
-            plugin->getInfo(info);
+            auto info = std::make_shared<PluginInfo>();
+            plugin->getInfo(info.get());
             PluginsGlobal::initPlugins(uuid, plugin);
             m_registry.insert(uuid, {plugin, info, loader, int(m_statuses.size()) - 1});
             return true;
         }
         status.reason = QStringLiteral("duplicate uuid %1").arg(uuid);
     }
-    qInfo() << "[booting time][finish]: [load plugin] fail " << loader->fileName();
+    qCInfo(lcPluginManager) << "[booting time][finish]: [load plugin] fail " << loader->fileName();
     delete loader;
     return false;
 }
@@ -130,11 +132,11 @@ bool PluginManager::initPlugins()
     }
     for (const PluginEntry& entry : qAsConst(ordered)) {
         const QString file = entry.loader->fileName();
-        qInfo() << "[booting time][start]: [init plugin] " << file;
+        qCInfo(lcPluginManager) << "[booting time][start]: [init plugin] " << file;
         PluginStatus& status = m_statuses[entry.status];
         status.initMs = m_guard.run(file, QStringLiteral("init"), [&entry] { entry.plugin->init(); });
         status.state = PluginStatus::State::Initialised;
-        qInfo() << "[booting time][finish]: [init plugin] " << file;
+        qCInfo(lcPluginManager) << "[booting time][finish]: [init plugin] " << file;
     }
     for (const PluginEntry& entry : qAsConst(ordered))
         m_guard.run(entry.loader->fileName(), QStringLiteral("init"), [&entry] { entry.plugin->initFinished(); });
@@ -146,7 +148,7 @@ bool PluginManager::startPlugins()
     initPlugins();
     bool allStarted = true;
     for (const PluginEntry& entry : qAsConst(m_registry)) {
-        qInfo() << "[booting time][start]: [start plugin] " << entry.loader->fileName();
+        qCInfo(lcPluginManager) << "[booting time][start]: [start plugin] " << entry.loader->fileName();
         bool started = false;
         PluginStatus& status = m_statuses[entry.status];
         status.startMs = m_guard.run(entry.loader->fileName(), QStringLiteral("start"),
@@ -155,7 +157,7 @@ bool PluginManager::startPlugins()
         if (!started)
             status.reason = QStringLiteral("start() answered false");
         allStarted = started && allStarted;
-        qInfo() << "[booting time][finish]: [start plugin] " << entry.loader->fileName();
+        qCInfo(lcPluginManager) << "[booting time][finish]: [start plugin] " << entry.loader->fileName();
     }
     reportStartUp();
     return allStarted;
@@ -163,9 +165,9 @@ bool PluginManager::startPlugins()
 
 void PluginManager::reportStartUp()
 {
-    qInfo() << "[PluginManager] start-up summary:" << m_statuses.size() << "plug-in libraries";
+    qCInfo(lcPluginManager) << "[PluginManager] start-up summary:" << m_statuses.size() << "plug-in libraries";
     for (const PluginStatus& status : qAsConst(m_statuses))
-        qInfo().noquote() << "[PluginManager]  " << status.describe();
+        qCInfo(lcPluginManager).noquote() << "[PluginManager]  " << status.describe();
 
     const QStringList untold = m_guard.takeUntold();
     if (untold.isEmpty())
@@ -176,7 +178,7 @@ void PluginManager::reportStartUp()
     const QString notice = QCoreApplication::translate(
         "PluginManager", "Set aside because it stopped Velmora Deck last time: %1. It is tried again once it is updated.")
                                .arg(names.join(QStringLiteral(", ")));
-    qWarning().noquote() << "[PluginManager]" << notice;
+    qCWarning(lcPluginManager).noquote() << "[PluginManager]" << notice;
     IMainWindow* window = mainWindow();
     QObject* windowObject = window ? window->getObject() : nullptr;
     // The platform's main window may show notices; without one the log line is all.
@@ -195,7 +197,6 @@ void PluginManager::releasePlugins()
         m_released.append(entry);
     }
     for (const PluginEntry& entry : qAsConst(m_released)) {
-        delete entry.info;
         delete entry.loader;  // deletes the plug-in's object with it
     }
     m_released.clear();
@@ -217,7 +218,7 @@ IPlugin* PluginManager::getPlugin(const QUuid& id)
 
 PluginInfo* PluginManager::getPluginInfo(const QUuid& id)
 {
-    return m_registry.value(id.toString()).info;
+    return m_registry.value(id.toString()).info.get();
 }
 
 IMainWindow* PluginManager::mainWindow()

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
+
 class IAccount;
 class IMainWindow;
 class IPlugin;
@@ -54,7 +56,7 @@ private:
     struct PluginEntry
     {
         IPlugin* plugin = nullptr;
-        PluginInfo* info = nullptr;
+        std::shared_ptr<PluginInfo> info;  // entries are copied; the last copy frees it
         QPluginLoader* loader = nullptr;
         int status = -1;  // index in m_statuses
     };

@@ -1,5 +1,7 @@
 #include "filelock.h"
 
+#include "platformlogging.h"
+
 #include <QDebug>
 #include <QFile>
 
@@ -14,7 +16,7 @@ FileLock::FileLock(const QString& path)
     // O_NOFOLLOW: the lock file is the program's own, never a link planted in its place.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        qWarning() << "[platform] cannot open lock file" << path << std::strerror(errno);
+        qCWarning(lcPlatform) << "[platform] cannot open lock file" << path << std::strerror(errno);
     m_handle = fd;
 }
 

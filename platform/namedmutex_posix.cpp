@@ -1,5 +1,7 @@
 #include "namedmutex.h"
 
+#include "platformlogging.h"
+
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
@@ -52,7 +54,7 @@ void NamedMutex::acquire()
     const QByteArray path = QFile::encodeName(lockFilePath(m_name));
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        qWarning() << "[platform] cannot open mutex file" << path << std::strerror(errno);
+        qCWarning(lcPlatform) << "[platform] cannot open mutex file" << path << std::strerror(errno);
         m_state = State::Failed;
         return;
     }
@@ -66,7 +68,7 @@ void NamedMutex::acquire()
     if (error == EWOULDBLOCK) {
         m_state = State::AlreadyExists;
     } else {
-        qWarning() << "[platform] cannot lock mutex file" << path << std::strerror(error);
+        qCWarning(lcPlatform) << "[platform] cannot lock mutex file" << path << std::strerror(error);
         m_state = State::Failed;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "platformlogging.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
@@ -22,7 +24,7 @@ QStringList safeKeyParts(const QString& subKey)
     const auto pieces = subKey.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
     for (const QString& piece : pieces) {
         if (piece == QLatin1String(".") || piece == QLatin1String("..")) {
-            qWarning() << "[platform] registry key part ignored:" << piece << "in" << subKey;
+            qCWarning(lcPlatform) << "[platform] registry key part ignored:" << piece << "in" << subKey;
             continue;
         }
         parts << piece;
@@ -68,7 +70,7 @@ QString userGeoIso2()
         const QString value = qEnvironmentVariable("VELMORA_GEO_ISO2");
         const QString code = isoCode(value);
         if (code.isEmpty() && !value.isEmpty())
-            qWarning() << "[platform] VELMORA_GEO_ISO2 is not a two-letter code:" << value;
+            qCWarning(lcPlatform) << "[platform] VELMORA_GEO_ISO2 is not a two-letter code:" << value;
         return code;
     }
     for (const char* variable : {"LC_ALL", "LC_ADDRESS", "LANG"}) {

@@ -1,5 +1,7 @@
 #include "configstore.h"
 
+#include "hubcorelogging.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
@@ -86,7 +88,7 @@ QVariant converted(const KeyInfo& info, const QString& text, const QString& file
     case Kind::Text:
         return text;
     }
-    qWarning() << "[hubcore] configuration value ignored:" << info.name << "=" << text << "in" << file;
+    qCWarning(lcHubcore) << "[hubcore] configuration value ignored:" << info.name << "=" << text << "in" << file;
     return QVariant();
 }
 
@@ -119,7 +121,7 @@ ConfigStore::ConfigStore()
     if (QCoreApplication::instance()) {
         loadFile(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora.ini"));
     } else {
-        qWarning() << "[hubcore] configuration read before the application exists;"
+        qCWarning(lcHubcore) << "[hubcore] configuration read before the application exists;"
                       " the program folder's velmora.ini is not read";
     }
     const QString named = qEnvironmentVariable("VELMORA_CONFIG");
@@ -127,7 +129,7 @@ ConfigStore::ConfigStore()
         if (QFileInfo(named).isFile())
             loadFile(named);
         else
-            qWarning() << "[hubcore] VELMORA_CONFIG names no file:" << named;
+            qCWarning(lcHubcore) << "[hubcore] VELMORA_CONFIG names no file:" << named;
     }
 }
 
@@ -137,7 +139,7 @@ void ConfigStore::loadFile(const QString& path)
         return;
     QSettings file(path, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
-        qWarning() << "[hubcore] configuration file unreadable:" << path;
+        qCWarning(lcHubcore) << "[hubcore] configuration file unreadable:" << path;
         return;
     }
     file.beginGroup(QStringLiteral("config"));
@@ -145,7 +147,7 @@ void ConfigStore::loadFile(const QString& path)
     for (const QString& name : names) {
         const KeyInfo* info = keyInfoOf(name);
         if (!info) {
-            qWarning() << "[hubcore] unknown configuration key" << name << "in" << path;
+            qCWarning(lcHubcore) << "[hubcore] unknown configuration key" << name << "in" << path;
             continue;
         }
         const QVariant value = converted(*info, file.value(name).toString(), path);

@@ -1,6 +1,7 @@
 #include "filewatcher.h"
 
 #include "hubcore.h"
+#include "hubcorelogging.h"
 
 #include <QDebug>
 #include <QDir>
@@ -33,7 +34,7 @@ FileWatcher::FileWatcher()
 
     const QString folder = QFileInfo(controlFilePath()).absolutePath();
     if (!QDir().mkpath(folder) || !m_watcher.addPath(folder))
-        qWarning() << "[hubcore] cannot watch" << folder;
+        qCWarning(lcHubcore) << "[hubcore] cannot watch" << folder;
     watchControlFile();
 }
 
@@ -61,7 +62,7 @@ void FileWatcher::readControlFile()
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < Exit || value > CloseLogin) {
-        qWarning() << "[hubcore] unknown request in the control file:" << text;
+        qCWarning(lcHubcore) << "[hubcore] unknown request in the control file:" << text;
         return;
     }
     emit fileEvent(FileEvent(value));

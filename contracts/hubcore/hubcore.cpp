@@ -1,10 +1,11 @@
 #include "hubcore.h"
 
 #include "configstore.h"
+#include "hubcorelogging.h"
 #include "ihttpdaomgr.h"
+#include "platform.h"
 #include "pluginids.h"
 #include "pluginsglobal.h"
-#include "platform.h"
 #include "userstate.h"
 
 #include <QDebug>
@@ -44,7 +45,7 @@ QString Hubcore::getHostUrl(AppConfig service, const QString& path) const
 {
     QString base = m_config->hosts().value(ConfigStore::keyName(service));
     if (base.isEmpty()) {
-        qWarning() << "[hubcore] no address for service" << ConfigStore::keyName(service) << int(service);
+        qCWarning(lcHubcore) << "[hubcore] no address for service" << ConfigStore::keyName(service) << int(service);
         return QString();
     }
     while (base.endsWith(QLatin1Char('/')))
@@ -82,9 +83,9 @@ void Hubcore::doClearWebCache()
     for (const QString& folder : folders) {
         QDir cache(folder);
         if (cache.exists() && !cache.removeRecursively())
-            qWarning() << "[hubcore] web cache not fully removed:" << cache.path();
+            qCWarning(lcHubcore) << "[hubcore] web cache not fully removed:" << cache.path();
         else
-            qInfo() << "[hubcore] web cache cleared:" << cache.path();
+            qCInfo(lcHubcore) << "[hubcore] web cache cleared:" << cache.path();
     }
     UserState::setValue(kClearWebCacheKey, false);
 }

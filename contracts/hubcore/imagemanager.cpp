@@ -1,5 +1,7 @@
 #include "imagemanager.h"
 
+#include "hubcorelogging.h"
+
 #include <QDebug>
 #include <QFileInfo>
 #include <QPainter>
@@ -49,7 +51,7 @@ QPixmap ImageManager::getPixmapByPath(const QString& path)
         ? renderSvg(path)
         : QPixmap(path);
     if (pixmap.isNull()) {
-        qWarning() << "[hubcore] image not readable:" << path;
+        qCWarning(lcHubcore) << "[hubcore] image not readable:" << path;
         m_cache.remove(path);
         return pixmap;
     }

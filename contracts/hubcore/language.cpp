@@ -1,6 +1,7 @@
 #include "language.h"
 
 #include "guithread.h"
+#include "hubcorelogging.h"
 #include "userstate.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ QString rememberedLanguage()
     if (code.isEmpty())
         return kDefaultLanguage;
     if (!isLanguageCode(code)) {
-        qWarning() << "[hubcore] remembered language ignored:" << code;
+        qCWarning(lcHubcore) << "[hubcore] remembered language ignored:" << code;
         return kDefaultLanguage;
     }
     return code;
@@ -72,7 +73,7 @@ void Language::updateLanguageFromCache()
 bool Language::setLanguage(const QString& code)
 {
     if (!isLanguageCode(code)) {
-        qWarning() << "[hubcore] not a language code:" << code;
+        qCWarning(lcHubcore) << "[hubcore] not a language code:" << code;
         return false;
     }
     UserState::setValue(kLanguageKey, code);
@@ -116,5 +117,5 @@ void Language::apply(const QString& code)
             delete translator;
         }
     }
-    qInfo() << "[hubcore] language" << code << "with" << m_translators.size() << "translation files";
+    qCInfo(lcHubcore) << "[hubcore] language" << code << "with" << m_translators.size() << "translation files";
 }

@@ -102,10 +102,11 @@ void Log::stop()
     m_started = false;
 }
 
-void Log::handleMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+void Log::handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    const QByteArray category = context.category ? QByteArray(context.category) : QByteArrayLiteral("default");
     const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8()
-        + ' ' + levelName(type) + " [" + threadName() + "] " + text.toUtf8() + '\n';
+        + ' ' + levelName(type) + " [" + threadName() + "] " + category + ": " + text.toUtf8() + '\n';
     instance()->write(line);
     if (enableConsoleOutput || type == QtFatalMsg) {
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);

@@ -12,8 +12,9 @@
 class FileLock;
 
 // The process log. start() routes every Qt message, from any thread, to
-// <data folder>/logs/<application name>.log, one line each:
-//   2026-12-11 12:00:00.123 info [main] text
+// <data folder>/logs/<application name>.log, one line each, with the message's logging
+// category ("default" for Qt's uncategorised messages):
+//   2026-12-11 12:00:00.123 info [main] velmora.channel: text
 // When the file would grow past maxFileSize() it becomes "<name>.log.1" (replacing the
 // previous one) and a new file begins, so the log never takes more than twice that size.
 // Every process of the program (a second instance too) writes to the same file: each line

@@ -1,6 +1,7 @@
 #include "userstate.h"
 
 #include "hubcore.h"
+#include "hubcorelogging.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -21,5 +22,5 @@ void UserState::setValue(const QString& key, const QVariant& value)
     file.setValue(key, value);
     file.sync();
     if (file.status() != QSettings::NoError)
-        qWarning() << "[hubcore] cannot write" << key << "to" << file.fileName();
+        qCWarning(lcHubcore) << "[hubcore] cannot write" << key << "to" << file.fileName();
 }

@@ -1,5 +1,7 @@
 #include "imagebutton.h"
 
+#include "widgetrylogging.h"
+
 #include <QDebug>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -21,7 +23,7 @@ void ImageButton::setImage(const QString& path)
     delete m_face;
     m_face = new QSvgRenderer(path, this);
     if (!m_face->isValid()) {
-        qWarning() << "[widgetry] button image not usable:" << path;
+        qCWarning(lcWidgetry) << "[widgetry] button image not usable:" << path;
         delete m_face;
         m_face = nullptr;
     } else {

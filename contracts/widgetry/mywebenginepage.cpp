@@ -1,5 +1,7 @@
 #include "mywebenginepage.h"
 
+#include "widgetrylogging.h"
+
 #include <QDebug>
 #include <QWebEngineCertificateError>
 
@@ -12,7 +14,7 @@ MyWebEnginePage::~MyWebEnginePage() = default;
 
 bool MyWebEnginePage::certificateError(const QWebEngineCertificateError& error)
 {
-    qWarning() << "[widgetry] certificate error refused:" << error.url().toString() << error.errorDescription();
+    qCWarning(lcWidgetry) << "[widgetry] certificate error refused:" << error.url().toString() << error.errorDescription();
     return false;
 }
 
@@ -20,7 +22,7 @@ void MyWebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel lev
                                                int line, const QString& source)
 {
     if (level == ErrorMessageLevel)
-        qWarning().noquote() << "[web console]" << source << line << message;
+        qCWarning(lcWidgetry).noquote() << "[web console]" << source << line << message;
     else
-        qDebug().noquote() << "[web console]" << source << line << message;
+        qCDebug(lcWidgetry).noquote() << "[web console]" << source << line << message;
 }

@@ -1,5 +1,7 @@
 #include "waitloading.h"
 
+#include "widgetrylogging.h"
+
 #include <QDebug>
 #include <QEvent>
 #include <QPainter>
@@ -16,7 +18,7 @@ Waitloading::Waitloading(const QString& svgPath, QWidget* parent)
     , m_image(new QSvgRenderer(svgPath, this))
 {
     if (!m_image->isValid())
-        qWarning() << "[widgetry] busy indicator image not usable:" << svgPath;
+        qCWarning(lcWidgetry) << "[widgetry] busy indicator image not usable:" << svgPath;
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(tr("Loading"));

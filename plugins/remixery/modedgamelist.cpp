@@ -7,6 +7,7 @@
 #include "launcherinterfaces.h"
 #include "modedgamelistchangedevent.h"
 #include "platform.h"
+#include "remixerylogging.h"
 #include "vocabulary.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ namespace {
 
 void trace(int step)
 {
-    qInfo() << "[DEBUG_TRACKING] Apk url callback--" << step;
+    qCInfo(lcRemixery) << "[DEBUG_TRACKING] Apk url callback--" << step;
 }
 
 // What a waiting lookup shares with its callback, which may come after the wait gave up.
@@ -82,7 +83,7 @@ void ModedGameList::parse(const QByteArray& body)
     if (m_launcher.browser)
         m_launcher.browser->receiveModedGameList(document.object());
     if (error.error != QJsonParseError::NoError) {
-        qWarning() << "[RM] Moded game list json parsed error with " << error.error;
+        qCWarning(lcRemixery) << "[RM] Moded game list json parsed error with " << error.error;
         return;
     }
     const QJsonArray data = document.object().value(QLatin1String("data")).toArray();
@@ -98,7 +99,7 @@ void ModedGameList::parse(const QByteArray& body)
         for (const ModedGame& game : games)
             m_launcher.remixery->apkUrl(game.packageName, false);
     }
-    qInfo() << "[RM] Moded game list resovled finished with length of " << m_games.size();
+    qCInfo(lcRemixery) << "[RM] Moded game list resovled finished with length of " << m_games.size();
     for (const QPointer<QObject>& observer : qAsConst(m_observers)) {
         if (observer)
             QCoreApplication::postEvent(observer, new ModedGameListChangedEvent(&m_games));
@@ -163,7 +164,7 @@ QString ModedGameList::apkUrl(const QString& packageName, bool wait)
     if (!state->answered) {
         // An emulator manager that never answers must not hold the request for ever.
         QTimer::singleShot(m_apkWaitMs, &loop, [&loop, packageName] {
-            qWarning() << "[RM] no APK address for" << packageName << "in time";
+            qCWarning(lcRemixery) << "[RM] no APK address for" << packageName << "in time";
             loop.quit();
         });
         loop.exec();

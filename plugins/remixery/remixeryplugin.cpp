@@ -13,6 +13,7 @@
 #include "launcherinterfaces.h"
 #include "modedgamelist.h"
 #include "pluginids.h"
+#include "remixerylogging.h"
 #include "vocabulary.h"
 #include "webmanager.h"
 
@@ -217,16 +218,16 @@ void RemixeryPlugin::requestModedGameList()
     m_askAgain = false;
     HttpTaskInfo task = ModedGameList::requestTask(m_countryCode, this);
     http->addTask(task, 1);
-    qInfo() << "[booting time][start]: GetModedGameList";
-    qInfo() << "[RM] Get moded games request sent: " << task.url;
+    qCInfo(lcRemixery) << "[booting time][start]: GetModedGameList";
+    qCInfo(lcRemixery) << "[RM] Get moded games request sent: " << task.url;
 }
 
 void RemixeryPlugin::onDownloadFinished(const HttpTaskInfo& task)
 {
     if (task.name != ModedGameList::kTaskName)
         return;
-    qInfo() << "[RM] Moded game list downloaded finished, resloving...";
-    qInfo() << "[booting time][finish]: GetModedGameList";
+    qCInfo(lcRemixery) << "[RM] Moded game list downloaded finished, resloving...";
+    qCInfo(lcRemixery) << "[booting time][finish]: GetModedGameList";
     const QByteArray body = task.data;
     QMetaObject::invokeMethod(
         this,
@@ -243,7 +244,7 @@ void RemixeryPlugin::onDownloadFailed(const HttpTaskInfo& task)
 {
     if (task.name != ModedGameList::kTaskName)
         return;
-    qInfo() << "[RM] Getting moded game list failed, retring in 3 sec...";
+    qCInfo(lcRemixery) << "[RM] Getting moded game list failed, retring in 3 sec...";
     QMetaObject::invokeMethod(this, [this] { onListRequestEnded(false); }, Qt::QueuedConnection);
 }
 

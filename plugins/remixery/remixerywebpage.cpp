@@ -1,5 +1,7 @@
 #include "remixerywebpage.h"
 
+#include "remixerylogging.h"
+
 #include <QDebug>
 #include <QDesktopServices>
 
@@ -56,7 +58,7 @@ bool RemixeryWebPage::acceptNavigationRequest(const QUrl& url, NavigationType ty
     // A frame made empty by its parent has the parent's origin.
     if (isTrusted(url) || url == QUrl(QStringLiteral("about:blank")) || url == QUrl(QStringLiteral("about:srcdoc")))
         return true;
-    qWarning() << "[RM] not loaded in the Remixery view, another origin:" << originText(url)
+    qCWarning(lcRemixery) << "[RM] not loaded in the Remixery view, another origin:" << originText(url)
                << (isMainFrame ? "(page)" : "(frame)");
     if (isMainFrame) {
         m_refusedNavigation = true;

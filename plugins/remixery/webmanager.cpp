@@ -5,8 +5,9 @@
 #include "isimulatormgr.h"
 #include "language.h"
 #include "launcherinterfaces.h"
-#include "remixerywebpage.h"
 #include "mywebengineviewrm.h"
+#include "remixerylogging.h"
+#include "remixerywebpage.h"
 #include "vocabulary.h"
 #include "waitloading.h"
 #include "webbridge.h"
@@ -126,12 +127,11 @@ void WebManager::createBrowser(int type, const QString& url, QWidget* parent)
     }
 
     // The channel lives as long as the page it serves.
-    auto* channel = new QWebChannel;
+    auto* channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("webBridge"), bridge);
     page->setWebChannel(channel);
-    connect(page, &QObject::destroyed, channel, [channel] { delete channel; });
 
-    qInfo() << "[booting time][start]: [rm webengine] set url";
+    qCInfo(lcRemixery) << "[booting time][start]: [rm webengine] set url";
     page->load(QUrl(url, QUrl::TolerantMode));
 
     auto* timer = new QTimer(this);
@@ -151,7 +151,7 @@ void WebManager::lookUpHost(int)
 {
     const QUrl testUrl(Hubcore::instance()->getAppConfigValue(DomainTestHost).toString());
     const QString host = testUrl.host(QUrl::FullyDecoded);
-    qInfo() << "domain test host:" << host;
+    qCInfo(lcRemixery) << "domain test host:" << host;
     QHostInfo::lookupHost(host, this, &WebManager::onLookedUp_Remixery);
 }
 
@@ -184,10 +184,10 @@ void WebManager::onLoadFinished(bool ok)
     const int type = page->property(kTypeProperty).toInt();
     if (type == kRemixeryPage) {
         if (!ok) {
-            qInfo() << "[booting time][finish]: [rm webengine] load fail";
+            qCInfo(lcRemixery) << "[booting time][finish]: [rm webengine] load fail";
             if (webPage && webPage->isOfflinePage(page->requestedUrl())) {
                 // Asking for it again would fail the same way, for ever.
-                qWarning() << "[RM] the offline page did not load:" << offlinePagePath();
+                qCWarning(lcRemixery) << "[RM] the offline page did not load:" << offlinePagePath();
             } else if (m_loadRetries > 0) {
                 --m_loadRetries;
                 lookUpHost(kRemixeryPage);
@@ -195,7 +195,7 @@ void WebManager::onLoadFinished(bool ok)
                 loadOfflinePage();
             }
         } else {
-            qInfo() << "[booting time][finish]: [rm webengine] load success";
+            qCInfo(lcRemixery) << "[booting time][finish]: [rm webengine] load success";
         }
     }
     if (auto* timer = reference<QTimer>(page, kTimerProperty))
@@ -226,7 +226,7 @@ void WebManager::loadOfflinePage()
 {
     const QString path = offlinePagePath();
     if (!QFile::exists(path))
-        qWarning() << "[RM] offline page missing:" << path;
+        qCWarning(lcRemixery) << "[RM] offline page missing:" << path;
     QUrl url = QUrl::fromLocalFile(path);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("location"), QStringLiteral("remixery"));
@@ -327,7 +327,7 @@ void WebManager::onHtmlData(const QString& data)
         // Only the Remixery web application itself may ask: the tokens and installs are its.
         const auto* webPage = it->view ? qobject_cast<const RemixeryWebPage*>(it->view->page()) : nullptr;
         if (!webPage || !webPage->isTrusted(webPage->url())) {
-            qWarning() << "[RM] request refused from another origin:"
+            qCWarning(lcRemixery) << "[RM] request refused from another origin:"
                        << (webPage ? RemixeryWebPage::originText(webPage->url()) : QStringLiteral("(no page)"));
             return;
         }

@@ -12,6 +12,7 @@
 #include "istrategy.h"
 #include "language.h"
 #include "launcherinterfaces.h"
+#include "remixerylogging.h"
 #include "remixerywebpage.h"
 #include "vocabulary.h"
 #include "webgameparser.h"
@@ -303,7 +304,7 @@ void WebRequestHandler::changeBannerBackgroundImage(QJsonObject&, const QJsonObj
 
 void WebRequestHandler::servierWorkerUpdateSuccess(QJsonObject&, const QJsonObject&, int)
 {
-    qInfo() << "Web: servierWorkerUpdateSuccess";
+    qCInfo(lcRemixery) << "Web: servierWorkerUpdateSuccess";
     Hubcore::instance()->setClearWebCache(true);
 }
 
@@ -318,7 +319,7 @@ void WebRequestHandler::openShare(QJsonObject&, const QJsonObject& request, int)
     const QUrl url(dataOf(request).value(QLatin1String("url")).toString(), QUrl::TolerantMode);
     // A web page may hand the desktop web addresses only, never local files or programs.
     if (!RemixeryWebPage::isWebAddress(url)) {
-        qWarning() << "[RM] openShare refused an address that is not a web address:" << url.toString();
+        qCWarning(lcRemixery) << "[RM] openShare refused an address that is not a web address:" << url.toString();
         return;
     }
     QDesktopServices::openUrl(url);
@@ -353,13 +354,13 @@ void WebRequestHandler::getUserConfig(QJsonObject& reply, const QJsonObject&, in
 
 void WebRequestHandler::postWebVersionInfo(QJsonObject&, const QJsonObject& request, int)
 {
-    qInfo().noquote() << QStringLiteral("[postWebVersionInfo(RM)]:\r\n")
+    qCInfo(lcRemixery).noquote() << QStringLiteral("[postWebVersionInfo(RM)]:\r\n")
                              + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Indented));
 }
 
 void WebRequestHandler::onWebLogger(QJsonObject&, const QJsonObject& request, int)
 {
-    qInfo() << request.value(QLatin1String("data")).toString();
+    qCInfo(lcRemixery) << request.value(QLatin1String("data")).toString();
 }
 
 void WebRequestHandler::fillUserToken(QJsonObject& target, const ACCOUNTINFO& info)

@@ -5,6 +5,7 @@
 
 #include "democatalog.h"
 #include "localhttpserver.h"
+#include "standinlogging.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
     bool valid = false;
     const uint port = options.value(portOption).toUInt(&valid);
     if (!valid || port > 65535) {
-        qCritical().noquote() << "not a port:" << options.value(portOption);
+        qCCritical(lcStandins).noquote() << "not a port:" << options.value(portOption);
         return 2;
     }
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     if (cloudGame.open(QIODevice::ReadOnly))
         server.setRoute(QStringLiteral("/farplay/"), cloudGame.readAll());
     if (!server.listen(quint16(port))) {
-        qCritical().noquote() << "cannot listen on 127.0.0.1:" << port;
+        qCCritical(lcStandins).noquote() << "cannot listen on 127.0.0.1:" << port;
         return 1;
     }
     QTextStream(stdout) << "demo web host on " << server.url().toString() << Qt::endl;

@@ -10,6 +10,7 @@
 #include "platform.h"
 #include "pluginids.h"
 #include "pluginlookup.h"
+#include "standinlogging.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -256,7 +257,7 @@ void MainWindowStandin::takeScreenshot()
     const bool saved = m_window && m_window->screen()->grabWindow(m_window->winId()).save(path);
     record(QStringLiteral("screenshot"), {path, saved});
     if (!saved)
-        qWarning() << "[mainwindow] screenshot not saved:" << path;
+        qCWarning(lcStandins) << "[mainwindow] screenshot not saved:" << path;
     if (m_window)
         m_window->close();
 }

@@ -2,10 +2,11 @@
 
 #include "democatalog.h"
 #include "hubcore.h"
-#include "pluginids.h"
-#include "pluginlookup.h"
 #include "imainwindow.h"
 #include "platform.h"
+#include "pluginids.h"
+#include "pluginlookup.h"
+#include "standinlogging.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -169,7 +170,7 @@ void MyGameStandin::startFarplay(const AppEntry& app)
                                   {QStringLiteral("cloud_app_url"), app.cloudAppUrl},
                                   {QStringLiteral("game_name"), app.gameName}};
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(QJsonDocument(description).toJson()) < 0) {
-        qWarning() << "[mygame] launch description not written:" << path;
+        qCWarning(lcStandins) << "[mygame] launch description not written:" << path;
         return;
     }
     file.close();

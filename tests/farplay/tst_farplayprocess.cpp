@@ -182,6 +182,31 @@ private slots:
         QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());  // the name is gone
     }
 
+    // The engine's tracing is off unless a logging rule turns it on, without a rebuild.
+    void loggingRuleTurnsEngineTracingOn_data()
+    {
+        QTest::addColumn<QByteArray>("rules");
+        QTest::addColumn<bool>("traced");
+        QTest::newRow("no rule") << QByteArray() << false;
+        QTest::newRow("engine debug") << QByteArray("velmora.engine.debug=true") << true;
+    }
+
+    void loggingRuleTurnsEngineTracingOn()
+    {
+        QFETCH(QByteArray, rules);
+        QFETCH(bool, traced);
+        qputenv("QT_LOGGING_RULES", rules);
+        start({});
+        qunsetenv("QT_LOGGING_RULES");
+        QTRY_VERIFY_WITH_TIMEOUT(logHas("velmora.farplay: [farplay] window opened:"), kStartMs);
+        if (traced) {
+            QTRY_VERIFY_WITH_TIMEOUT(logHas("velmora.engine: browser 1 load status"), kStartMs);
+        } else {
+            QTest::qWait(3000);  // the page's loads have come and gone, untraced
+            QVERIFY(!logHas("velmora.engine: browser"));
+        }
+    }
+
     void debugPortEnablesTheDeveloperTools_data()
     {
         QTest::addColumn<int>("port");

@@ -20,6 +20,8 @@
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcProbe, "velmora.probe")
+
 // The network plug-in as Hubcore sees it: it records the handles it is told to forget.
 class NetworkPlugin : public QObject, public SimplePlugin, public IHttpDaoMgr
 {
@@ -86,8 +88,8 @@ private slots:
         QFile file(log->filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        QVERIFY2(text.contains(QStringLiteral(" info [worker] from the worker 42\n")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral(" warning [main] from the main thread\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" info [worker] default: from the worker 42\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" warning [main] default: from the main thread\n")), qPrintable(text));
     }
 
     void logRotationKeepsTheBound()
@@ -106,6 +108,23 @@ private slots:
         QFile file(current.filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().endsWith("line 499 of the rotation test\n"));
+    }
+
+    // Each line names its logging category, and a rule silences a category without a rebuild.
+    void linesNameTheirCategoryAndRulesSwitchIt()
+    {
+        Log* log = Log::instance();
+        log->start();
+        qCInfo(lcProbe) << "probe shown";
+        QLoggingCategory::setFilterRules(QStringLiteral("velmora.probe.info=false"));
+        qCInfo(lcProbe) << "probe silenced";
+        QLoggingCategory::setFilterRules(QString());
+        log->stop();
+        QFile file(log->filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains(" info [main] velmora.probe: probe shown\n"));
+        QVERIFY(!text.contains("probe silenced"));
     }
 
     // Second instances write to the same log: with several processes appending and rotating
@@ -137,7 +156,7 @@ private slots:
         const QStringList lines = QString::fromUtf8(previous.readAll() + current.readAll()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), kWriters * kLines);
         QSet<QString> seen;
-        const QRegularExpression whole(QStringLiteral("^\\S+ \\S+ info \\[main\\] (w\\d+ line \\d+)$"));
+        const QRegularExpression whole(QStringLiteral("^\\S+ \\S+ info \\[main\\] default: (w\\d+ line \\d+)$"));
         for (const QString& line : lines) {
             const QRegularExpressionMatch match = whole.match(line);
             QVERIFY2(match.hasMatch(), qPrintable(line));

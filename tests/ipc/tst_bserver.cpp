@@ -287,7 +287,7 @@ private slots:
         LogCapture warnings;
         BClient client;
         client.connectServer(name);
-        QCOMPARE(warnings.count(QStringLiteral("[BClient] cannot reach")), 1);
+        QCOMPARE(warnings.count(QStringLiteral("[BClient] cannot reach"), "velmora.channel"), 1);
 
         // One try, then nothing more: a server that starts afterwards hears nothing.
         BServer server;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QMutex>
-#include <algorithm>
 #include <QMutexLocker>
 #include <QStringList>
 #include <QtGlobal>
@@ -28,11 +29,16 @@ public:
         return m_lines;
     }
 
-    // How many lines contain text.
-    int count(const QString& text) const
+    // How many lines contain text; with a category, only that category's lines.
+    int count(const QString& text, const char* category = nullptr) const
     {
-        const QStringList all = lines();
-        return int(std::count_if(all.cbegin(), all.cend(), [&text](const QString& line) { return line.contains(text); }));
+        QMutexLocker lock(&m_mutex);
+        int found = 0;
+        for (int i = 0; i < m_lines.size(); ++i) {
+            if (m_lines.at(i).contains(text) && (!category || m_categories.at(i) == category))
+                ++found;
+        }
+        return found;
     }
 
 private:
@@ -44,6 +50,7 @@ private:
         {
             QMutexLocker lock(&capture->m_mutex);
             capture->m_lines.append(message);
+            capture->m_categories.append(QByteArray(context.category ? context.category : "default"));
         }
         if (capture->m_previous)
             capture->m_previous(type, context, message);
@@ -53,4 +60,5 @@ private:
     QtMessageHandler m_previous = nullptr;
     mutable QMutex m_mutex;
     QStringList m_lines;
+    QList<QByteArray> m_categories;
 };

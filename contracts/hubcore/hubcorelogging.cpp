@@ -1,0 +1,3 @@
+#include "hubcorelogging.h"
+
+Q_LOGGING_CATEGORY(lcHubcore, "velmora.hubcore")

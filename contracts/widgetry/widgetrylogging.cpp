@@ -1,0 +1,3 @@
+#include "widgetrylogging.h"
+
+Q_LOGGING_CATEGORY(lcWidgetry, "velmora.widgetry")

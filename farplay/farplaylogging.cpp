@@ -1,0 +1,3 @@
+#include "farplaylogging.h"
+
+Q_LOGGING_CATEGORY(lcFarplay, "velmora.farplay")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Farplay's messages.
+Q_DECLARE_LOGGING_CATEGORY(lcFarplay)

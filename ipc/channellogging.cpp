@@ -1,0 +1,3 @@
+#include "channellogging.h"
+
+Q_LOGGING_CATEGORY(lcChannel, "velmora.channel")

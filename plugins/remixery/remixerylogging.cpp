@@ -1,0 +1,3 @@
+#include "remixerylogging.h"
+
+Q_LOGGING_CATEGORY(lcRemixery, "velmora.remixery")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// RemixeryPlugin's messages.
+Q_DECLARE_LOGGING_CATEGORY(lcRemixery)

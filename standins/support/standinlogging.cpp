@@ -1,0 +1,3 @@
+#include "standinlogging.h"
+
+Q_LOGGING_CATEGORY(lcStandins, "velmora.standins")
