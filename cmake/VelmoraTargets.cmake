@@ -1,11 +1,26 @@
 # Helpers shared by the folders' build files.
 
-# A shared library that lives at the top of the program folder.
+# A shared library that lives at the top of the program folder. Its symbols are hidden
+# unless its export macro marks them, and other targets see only its public headers: every
+# header given except the private "*_p.h" ones is linked into include/<target>/ of the
+# build tree, the folder the library publishes; the source folder stays its own.
 function(vd_add_shared_library target)
   add_library(${target} SHARED ${ARGN})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  set(public_dir ${CMAKE_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${public_dir})
+  foreach(file IN LISTS ARGN)
+    if(file MATCHES "\\.h$" AND NOT file MATCHES "_p\\.h$")
+      get_filename_component(source ${file} ABSOLUTE)
+      get_filename_component(name ${file} NAME)
+      file(CREATE_LINK ${source} ${public_dir}/${name} SYMBOLIC COPY_ON_ERROR)
+    endif()
+  endforeach()
+  target_include_directories(${target}
+    PUBLIC ${public_dir} ${CMAKE_CURRENT_BINARY_DIR}
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   set_target_properties(${target} PROPERTIES
-    CXX_VISIBILITY_PRESET default
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
     INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${target} LIBRARY DESTINATION . RUNTIME DESTINATION .)
 endfunction()

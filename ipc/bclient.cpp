@@ -1,6 +1,6 @@
 #include "bclient.h"
 
-#include "channellogging.h"
+#include "channellogging_p.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

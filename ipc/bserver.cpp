@@ -1,6 +1,6 @@
 #include "bserver.h"
 
-#include "channellogging.h"
+#include "channellogging_p.h"
 
 #include <QDebug>
 #include <QFileInfo>

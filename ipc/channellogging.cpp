@@ -1,3 +1,3 @@
-#include "channellogging.h"
+#include "channellogging_p.h"
 
 Q_LOGGING_CATEGORY(lcChannel, "velmora.channel")

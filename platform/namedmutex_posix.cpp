@@ -1,6 +1,6 @@
 #include "namedmutex.h"
 
-#include "platformlogging.h"
+#include "platformlogging_p.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "platform.h"
 
-#include "platformlogging.h"
+#include "platformlogging_p.h"
 
 #include <QDebug>
 #include <QFile>

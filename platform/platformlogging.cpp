@@ -1,3 +1,3 @@
-#include "platformlogging.h"
+#include "platformlogging_p.h"
 
 Q_LOGGING_CATEGORY(lcPlatform, "velmora.platform")

@@ -1,6 +1,6 @@
-#include "configstore.h"
+#include "configstore_p.h"
 
-#include "hubcorelogging.h"
+#include "hubcorelogging_p.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "filewatcher.h"
 
 #include "hubcore.h"
-#include "hubcorelogging.h"
+#include "hubcorelogging_p.h"
 
 #include <QDebug>
 #include <QDir>

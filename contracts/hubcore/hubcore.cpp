@@ -1,12 +1,12 @@
 #include "hubcore.h"
 
-#include "configstore.h"
-#include "hubcorelogging.h"
+#include "configstore_p.h"
+#include "hubcorelogging_p.h"
 #include "ihttpdaomgr.h"
 #include "platform.h"
 #include "pluginids.h"
 #include "pluginsglobal.h"
-#include "userstate.h"
+#include "userstate_p.h"
 
 #include <QDebug>
 #include <QDir>

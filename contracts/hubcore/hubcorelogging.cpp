@@ -1,3 +1,3 @@
-#include "hubcorelogging.h"
+#include "hubcorelogging_p.h"
 
 Q_LOGGING_CATEGORY(lcHubcore, "velmora.hubcore")

@@ -1,6 +1,6 @@
 #include "imagemanager.h"
 
-#include "hubcorelogging.h"
+#include "hubcorelogging_p.h"
 
 #include <QDebug>
 #include <QFileInfo>

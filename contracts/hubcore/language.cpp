@@ -1,8 +1,8 @@
 #include "language.h"
 
 #include "guithread.h"
-#include "hubcorelogging.h"
-#include "userstate.h"
+#include "hubcorelogging_p.h"
+#include "userstate_p.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
-#include "userstate.h"
+#include "userstate_p.h"
 
 #include "hubcore.h"
-#include "hubcorelogging.h"
+#include "hubcorelogging_p.h"
 
 #include <QDebug>
 #include <QSettings>

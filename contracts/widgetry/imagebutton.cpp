@@ -1,6 +1,6 @@
 #include "imagebutton.h"
 
-#include "widgetrylogging.h"
+#include "widgetrylogging_p.h"
 
 #include <QDebug>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "mywebenginepage.h"
 
-#include "widgetrylogging.h"
+#include "widgetrylogging_p.h"
 
 #include <QDebug>
 #include <QWebEngineCertificateError>

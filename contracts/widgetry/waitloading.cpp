@@ -1,6 +1,6 @@
 #include "waitloading.h"
 
-#include "widgetrylogging.h"
+#include "widgetrylogging_p.h"
 
 #include <QDebug>
 #include <QEvent>

@@ -1,3 +1,3 @@
-#include "widgetrylogging.h"
+#include "widgetrylogging_p.h"
 
 Q_LOGGING_CATEGORY(lcWidgetry, "velmora.widgetry")

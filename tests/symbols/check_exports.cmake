@@ -1,0 +1,21 @@
+# Fails when a shared library exports one of the internal names.
+#   cmake -DNM=<nm> -DLIBRARIES=<a.so;b.so> -DINTERNAL=<Name;Name> -P check_exports.cmake
+foreach(library IN LISTS LIBRARIES)
+  execute_process(COMMAND ${NM} -D -C --defined-only ${library}
+                  OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cannot read the symbols of ${library}")
+  endif()
+  string(STRIP "${symbols}" symbols)
+  string(REGEX MATCHALL "\n[^\n]*" lines "\n${symbols}")
+  list(LENGTH lines count)
+  message(STATUS "${library}: ${count} exported symbols")
+  foreach(name IN LISTS INTERNAL)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "[^A-Za-z0-9_]${name}[^A-Za-z0-9_]")
+        string(STRIP "${line}" line)
+        message(SEND_ERROR "${library} exports the internal ${name}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
