@@ -23,14 +23,12 @@ void contextCreated(CefRefPtr<CefBrowser> browser, CefRefPtr<ScriptedFrame> fram
 
 ScriptedBrowser::ScriptedBrowser(int id, const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
                                  const CefString& url, bool popup)
-    : m_id(id)
+    : EngineBrowser(id, client, popup)
     , m_windowInfo([&windowInfo, id] {
         CefWindowInfo info = windowInfo;
         info.window = CefWindowHandle(0x10000 + id);
         return info;
     }())
-    , m_client(client)
-    , m_popup(popup)
     , m_mainFrame(new ScriptedFrame(this, frameId(id, 0), true, CefString(), url))
 {
     contextCreated(this, m_mainFrame);
@@ -39,32 +37,17 @@ ScriptedBrowser::ScriptedBrowser(int id, const CefWindowInfo& windowInfo, CefRef
 CefRefPtr<ScriptedFrame> ScriptedBrowser::addSubFrame(const CefString& name, const CefString& url)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    CefRefPtr<ScriptedFrame> frame = new ScriptedFrame(this, frameId(m_id, m_subFrames.size() + 1), false, name, url);
+    CefRefPtr<ScriptedFrame> frame =
+        new ScriptedFrame(this, frameId(GetIdentifier(), m_subFrames.size() + 1), false, name, url);
     m_subFrames.push_back(frame);
     contextCreated(this, frame);
     return frame;
 }
 
-void ScriptedBrowser::post(std::function<void(CefRefPtr<CefClient>)> work)
-{
-    CefRefPtr<ScriptedBrowser> self = this;
-    EngineRuntime::instance().postToUi([self, work] {
-        if (CefRefPtr<CefClient> client = self->GetClient())
-            work(client);
-    });
-}
-
-CefRefPtr<CefClient> ScriptedBrowser::GetClient()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_client;
-}
-
 void ScriptedBrowser::release()
 {
     releaseContexts();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_client = nullptr;
+    setClient(nullptr);
 }
 
 void ScriptedBrowser::releaseContexts()
@@ -79,10 +62,7 @@ void ScriptedBrowser::releaseContexts()
 void ScriptedBrowser::doCreated()
 {
     CefRefPtr<ScriptedBrowser> self = this;
-    post([self](CefRefPtr<CefClient> client) {
-        if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
-            handler->OnAfterCreated(self.get());
-    });
+    post([self](CefRefPtr<CefClient> client) { self->tellCreated(client); });
 }
 
 void ScriptedBrowser::doLoadStart(CefRefPtr<CefFrame> frame)
@@ -257,14 +237,7 @@ void ScriptedBrowser::CloseBrowser(bool)
     if (closed.exchange(true))
         return;
     CefRefPtr<ScriptedBrowser> self = this;
-    post([self](CefRefPtr<CefClient> client) {
-        CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler();
-        if (handler && handler->DoClose(self.get()))
-            return;
-        if (handler)
-            handler->OnBeforeClose(self.get());
-        self->releaseContexts();
-    });
+    postClose([self] { self->releaseContexts(); });
 }
 
 void ScriptedBrowser::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient>, const CefBrowserSettings&,

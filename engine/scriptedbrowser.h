@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cef_browser.h"
-#include "cef_client.h"
+#include "enginebrowser.h"
 #include "scriptedframe.h"
 
 #include <atomic>
@@ -12,29 +11,23 @@
 // A browser of the scripted back end. A test drives page events with the do* operations,
 // which post the engine's callbacks to the browser UI thread and return at once, and reads
 // what the client did from the records.
-class ScriptedBrowser : public CefBrowser, public CefBrowserHost
+class ScriptedBrowser : public EngineBrowser
 {
 public:
     ScriptedBrowser(int id, const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client, const CefString& url,
                     bool popup);
 
     // CefBrowser
-    CefRefPtr<CefBrowserHost> GetHost() override { return this; }
-    int GetIdentifier() override { return m_id; }
-    bool IsSame(CefRefPtr<CefBrowser> that) override { return that && that->GetIdentifier() == m_id; }
-    bool IsPopup() override { return m_popup; }
     CefRefPtr<CefFrame> GetMainFrame() override { return m_mainFrame.get(); }
     CefRefPtr<CefFrame> GetFocusedFrame() override { return m_mainFrame.get(); }
     void Reload() override { ++reloads; }
     void StopLoad() override {}
 
     // CefBrowserHost
-    CefRefPtr<CefBrowser> GetBrowser() override { return this; }
     void CloseBrowser(bool forceClose) override;
     void SetFocus(bool focus) override { focused = focus; }
     void SendFocusEvent(bool setFocus) override { focused = setFocus; }
     CefWindowHandle GetWindowHandle() override { return m_windowInfo.window; }
-    CefRefPtr<CefClient> GetClient() override;
     void WasResized() override { ++resizes; }
     void ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client, const CefBrowserSettings& settings,
                       const CefPoint& inspectElementAt) override;
@@ -85,17 +78,11 @@ public:
     void release();
 
 private:
-    void post(std::function<void(CefRefPtr<CefClient>)> work);
     void releaseContexts();
 
-    const int m_id;
     const CefWindowInfo m_windowInfo;
-    CefRefPtr<CefClient> m_client;  // guarded by m_mutex
-    const bool m_popup;
     const CefRefPtr<ScriptedFrame> m_mainFrame;
     mutable std::mutex m_mutex;
     std::vector<CefRefPtr<ScriptedFrame>> m_subFrames;
     CefWindowInfo m_devToolsWindow;
-
-    IMPLEMENT_REFCOUNTING(ScriptedBrowser);
 };

@@ -4,31 +4,18 @@
 
 ScriptedFrame::ScriptedFrame(ScriptedBrowser* browser, int64_t id, bool main, const CefString& name,
                              const CefString& url)
-    : m_browser(browser)
-    , m_id(id)
-    , m_main(main)
-    , m_name(name)
-    , m_url(url)
+    : EngineFrame(browser, id, main, name, url)
+    , m_owner(browser)
 {
-}
-
-CefString ScriptedFrame::GetURL()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_url;
-}
-
-void ScriptedFrame::setUrl(const CefString& url)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_url = url;
 }
 
 void ScriptedFrame::LoadURL(const CefString& url)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_loaded.push_back(url.ToString());
-    m_url = url;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_loaded.push_back(url.ToString());
+    }
+    setUrl(url);
 }
 
 void ScriptedFrame::ExecuteJavaScript(const CefString& code, const CefString& scriptUrl, int startLine)
@@ -41,12 +28,7 @@ void ScriptedFrame::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcess
 {
     // Only renderer-to-browser messages exist in this system.
     if (target == PID_BROWSER)
-        m_browser->doProcessMessage(this, message);
-}
-
-CefRefPtr<CefBrowser> ScriptedFrame::GetBrowser()
-{
-    return m_browser;
+        m_owner->doProcessMessage(this, message);
 }
 
 std::vector<std::string> ScriptedFrame::loadedUrls() const

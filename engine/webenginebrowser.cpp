@@ -7,9 +7,7 @@
 #include <QCoreApplication>
 
 WebEngineBrowser::WebEngineBrowser(int id, CefRefPtr<CefClient> client, bool popup, const CefString& url)
-    : m_id(id)
-    , m_client(client)
-    , m_popup(popup)
+    : EngineBrowser(id, client, popup)
     , m_mainFrame(new WebEngineFrame(this, true, url))
 {
 }
@@ -17,22 +15,6 @@ WebEngineBrowser::WebEngineBrowser(int id, CefRefPtr<CefClient> client, bool pop
 void WebEngineBrowser::attach(BrowserWindow* window)
 {
     m_browserWindow = window;
-}
-
-CefRefPtr<CefClient> WebEngineBrowser::GetClient()
-{
-    std::lock_guard<std::mutex> lock(m_clientMutex);
-    return m_client;
-}
-
-void WebEngineBrowser::post(std::function<void(CefRefPtr<CefClient>)> work)
-{
-    CefRefPtr<WebEngineBrowser> self = this;
-    EngineRuntime::instance().postToUi([self, work] {
-        CefRefPtr<CefClient> client = self->GetClient();
-        if (client && !self->m_refused)
-            work(client);
-    });
 }
 
 void WebEngineBrowser::onWindow(std::function<void(BrowserWindow*)> work)
@@ -75,14 +57,8 @@ void WebEngineBrowser::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<C
 
 void WebEngineBrowser::windowClosed()
 {
-    if (m_closed.exchange(true) || m_refused)
-        return;
-    CefRefPtr<CefBrowser> self = this;
-    post([self](CefRefPtr<CefClient> client) {
-        CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler();
-        if (handler && !handler->DoClose(self))
-            handler->OnBeforeClose(self);
-    });
+    if (!m_closed.exchange(true))
+        postClose();
 }
 
 void WebEngineBrowser::announceCreated()
@@ -92,8 +68,7 @@ void WebEngineBrowser::announceCreated()
 
 void WebEngineBrowser::created(CefRefPtr<CefClient> client)
 {
-    if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
-        handler->OnAfterCreated(this);
+    tellCreated(client);
     CefRefPtr<CefDragHandler> drags = client->GetDragHandler();
     m_dragsRefused = drags && drags->OnDragEnter(this, new CefDragData, DRAG_OPERATION_EVERY);
 }
@@ -113,15 +88,12 @@ void WebEngineBrowser::decidePopup(CefRefPtr<WebEngineBrowser> opener, const Cef
         if (handler && handler->OnBeforePopup(opener.get(), opener->mainFrame().get(), targetUrl, CefString(),
                                               disposition, userGesture, CefPopupFeatures(), windowInfo, client,
                                               settings, extraInfo, &noJavascriptAccess)) {
-            qCDebug(lcEngine) << "pop-up" << self->m_id << "refused by its opener's client";
-            self->m_refused = true;
+            qCDebug(lcEngine) << "pop-up" << self->GetIdentifier() << "refused by its opener's client";
+            self->setClient(nullptr);  // nothing of it reaches a client
             self->onWindow([](BrowserWindow* window) { window->close(); });
             return;
         }
-        {
-            std::lock_guard<std::mutex> lock(self->m_clientMutex);
-            self->m_client = client;
-        }
+        self->setClient(client);
         if (client)
             self->created(client);
         self->onWindow([windowInfo](BrowserWindow* window) { window->reveal(windowInfo); });

@@ -1,0 +1,51 @@
+#include "enginebrowser.h"
+
+#include "engineruntime.h"
+
+EngineBrowser::EngineBrowser(int id, CefRefPtr<CefClient> client, bool popup)
+    : m_id(id)
+    , m_popup(popup)
+    , m_client(client)
+{
+}
+
+CefRefPtr<CefClient> EngineBrowser::GetClient()
+{
+    std::lock_guard<std::mutex> lock(m_clientMutex);
+    return m_client;
+}
+
+void EngineBrowser::setClient(CefRefPtr<CefClient> client)
+{
+    std::lock_guard<std::mutex> lock(m_clientMutex);
+    m_client = client;
+}
+
+void EngineBrowser::post(std::function<void(CefRefPtr<CefClient>)> work)
+{
+    CefRefPtr<EngineBrowser> self = this;
+    EngineRuntime::instance().postToUi([self, work] {
+        if (CefRefPtr<CefClient> client = self->GetClient())
+            work(client);
+    });
+}
+
+void EngineBrowser::tellCreated(CefRefPtr<CefClient> client)
+{
+    if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
+        handler->OnAfterCreated(this);
+}
+
+void EngineBrowser::postClose(std::function<void()> closed)
+{
+    CefRefPtr<EngineBrowser> self = this;
+    post([self, closed](CefRefPtr<CefClient> client) {
+        CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler();
+        if (handler && handler->DoClose(self.get()))
+            return;
+        if (handler)
+            handler->OnBeforeClose(self.get());
+        if (closed)
+            closed();
+    });
+}
