@@ -2,7 +2,6 @@
 
 #include "enginebackend.h"
 #include "enginelogging.h"
-#include "webenginebackend.h"
 
 #include <QDebug>
 
@@ -27,8 +26,10 @@ bool EngineRuntime::initialize(const CefMainArgs& args, const CefSettings& setti
 {
     if (m_initialized)
         return false;
-    if (!m_backend)
-        m_backend = std::make_unique<WebEngineBackend>();
+    if (!m_backend) {
+        qCWarning(lcEngine) << "[engine] no back end installed; the program installs one before CefInitialize";
+        return false;
+    }
     m_application = application;
     CefRefPtr<CefCommandLine> commandLine = CefCommandLine::GetGlobalCommandLine();
     commandLine->InitFromArgv(args.argc, args.argv);

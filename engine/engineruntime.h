@@ -19,7 +19,8 @@ class EngineRuntime
 public:
     static EngineRuntime& instance();
 
-    // Tests install the scripted back end before CefInitialize; the default is Qt WebEngine.
+    // The program installs its back end before CefInitialize (Farplay Qt WebEngine's, tests
+    // the scripted one); without one, CefInitialize fails.
     void setBackend(std::unique_ptr<EngineBackend> backend);
     EngineBackend* backend() const { return m_backend.get(); }
     CefRefPtr<CefApp> application() const { return m_application; }

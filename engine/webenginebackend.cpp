@@ -50,6 +50,11 @@ QStringList WebEngineBackend::chromiumFlags(CefRefPtr<CefCommandLine> commandLin
     return flags;
 }
 
+void WebEngineBackend::install()
+{
+    EngineRuntime::instance().setBackend(std::make_unique<WebEngineBackend>());
+}
+
 bool WebEngineBackend::initialize(const CefSettings& settings, CefRefPtr<CefCommandLine> commandLine)
 {
     m_settings = settings;

@@ -22,6 +22,9 @@ class QWidget;
 class WebEngineBackend : public EngineBackend
 {
 public:
+    // Makes a Qt WebEngine back end the engine's; call before CefInitialize.
+    static void install();
+
     bool initialize(const CefSettings& settings, CefRefPtr<CefCommandLine> commandLine) override;
     bool createBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client, const CefString& url,
                        const CefBrowserSettings& settings) override;

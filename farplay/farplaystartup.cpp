@@ -4,6 +4,7 @@
 #include "hubcore.h"
 #include "platform.h"
 #include "simpleapp.h"
+#include "webenginebackend.h"
 
 int FarplayStartup::initCef(int argc, char** argv)
 {
@@ -28,6 +29,7 @@ int FarplayStartup::initCef(int argc, char** argv)
     }
     settings.log_severity = LOGSEVERITY_DISABLE;
     settings.user_agent = kUserAgent;
+    WebEngineBackend::install();
     CefInitialize(mainArgs, settings, app.get(), nullptr);
     return 0;
 }
