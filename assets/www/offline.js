@@ -1,8 +1,24 @@
+// The message and the button of every offline page, by language.
+var OFFLINE_TEXTS = {
+  en: ["Check your internet connection, then try again.", "Try again"],
+  de: ["Prüfe deine Internetverbindung und versuche es dann erneut.", "Erneut versuchen"],
+  fr: ["Vérifiez votre connexion Internet, puis réessayez.", "Réessayer"],
+  es: ["Comprueba tu conexión a Internet e inténtalo de nuevo.", "Reintentar"],
+  pt: ["Verifique sua conexão com a internet e tente novamente.", "Tentar novamente"],
+  it: ["Controlla la connessione a Internet, poi riprova.", "Riprova"],
+  ru: ["Проверьте подключение к интернету и повторите попытку.", "Повторить"],
+  tr: ["İnternet bağlantını kontrol et ve tekrar dene.", "Tekrar dene"],
+  ja: ["インターネット接続を確認してから、もう一度お試しください。", "再試行"],
+  ko: ["인터넷 연결을 확인한 후 다시 시도하세요.", "다시 시도"],
+  zh: ["请检查网络连接，然后重试。", "重试"],
+  ar: ["تحقّق من اتصالك بالإنترنت، ثم حاول مرة أخرى.", "إعادة المحاولة"]
+};
+
 // What the offline pages share: the page itself (an icon, a title, a message and a retry
 // button), in the language of its "lang" query item (English when that language is not
 // among them), right to left for Arabic.
-// texts: language code -> [title, message, button]. Returns the button.
-function showOfflinePage(texts) {
+// titles: language code -> the page's title. Returns the button.
+function showOfflinePage(titles) {
   "use strict";
   var main = document.createElement("main");
   main.innerHTML =
@@ -17,8 +33,8 @@ function showOfflinePage(texts) {
   var query = new URLSearchParams(window.location.search);
   var lang = (query.get("lang") || "en").toLowerCase();
   var base = lang.split(/[-_]/)[0];
-  var chosen = texts[lang] ? lang : (texts[base] ? base : "en");
-  var t = texts[chosen];
+  var chosen = titles[lang] ? lang : (titles[base] ? base : "en");
+  var t = [titles[chosen]].concat(OFFLINE_TEXTS[chosen] || OFFLINE_TEXTS.en);
   document.documentElement.lang = chosen;
   document.documentElement.dir = chosen === "ar" ? "rtl" : "ltr";
   document.body.dataset.location = query.get("location") || "";

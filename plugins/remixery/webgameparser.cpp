@@ -34,44 +34,40 @@ void readStats(const QJsonObject& json, RmStatsInfo& stats)
     stats.arg1 = text(info, "arg1");
 }
 
+// The fields a game and an app entry share, under the same names.
+template <class Entry>
+void readCloudGame(const QJsonObject& json, Entry& entry)
+{
+    entry.genre = text(json, "genre");
+    entry.iconUrl = text(json, "icon_url");
+    entry.packageName = text(json, "package_name");
+    entry.gameName = text(json, "game_name");
+    entry.cloudAppUrl = text(json, "cloud_app_url");
+    entry.cloudType = text(json, "cloud_type");
+    entry.cloudSupported = flag(json, "cloud_supported", entry.cloudSupported);
+    if (!entry.cloudSupported)
+        entry.cloudAppUrl.clear();
+    entry.zapgoLoginRequired = flag(json, "is_zapgo_login_required", entry.zapgoLoginRequired);
+    entry.gamePlayPreference = array(json, "game_play_preference");
+    readStats(json, entry.stats);
+}
+
 void readApp(const QJsonObject& json, AppEntry& app)
 {
-    app.genre = text(json, "genre");
-    app.iconUrl = text(json, "icon_url");
-    app.packageName = text(json, "package_name");
-    app.cloudAppUrl = text(json, "cloud_app_url");
-    app.cloudType = text(json, "cloud_type");
-    app.cloudSupported = flag(json, "cloud_supported", app.cloudSupported);
-    if (!app.cloudSupported)
-        app.cloudAppUrl.clear();
-    app.gameName = text(json, "game_name");
+    readCloudGame(json, app);
     app.bannerUrlV = text(json, "banner_url_v");
     app.bannerUrl = text(json, "banner_url");
     app.instance = text(json, "instance");
     app.action = text(json, "action");
     app.section = text(json, "section");
-    app.zapgoLoginRequired = flag(json, "is_zapgo_login_required", app.zapgoLoginRequired);
-    app.gamePlayPreference = array(json, "game_play_preference");
     app.parsedAt = QDateTime::currentMSecsSinceEpoch();
-    readStats(json, app.stats);
 }
 
 void readGame(const QJsonObject& json, GameEntry& game)
 {
+    readCloudGame(json, game);
     game.id = text(json, "id");
-    game.packageName = text(json, "package_name");
-    game.iconUrl = text(json, "icon_url");
-    game.genre = text(json, "genre");
-    game.gameName = text(json, "game_name");
     game.videoUrl = text(json, "video_url");
-    game.cloudAppUrl = text(json, "cloud_app_url");
-    game.cloudType = text(json, "cloud_type");
-    game.cloudSupported = flag(json, "cloud_supported", game.cloudSupported);
-    if (!game.cloudSupported)
-        game.cloudAppUrl.clear();
-    game.gamePlayPreference = array(json, "game_play_preference");
-    game.zapgoLoginRequired = flag(json, "is_zapgo_login_required", game.zapgoLoginRequired);
-    readStats(json, game.stats);
 }
 
 void readSearchResult(const QJsonObject& json, SearchResultApp& app)

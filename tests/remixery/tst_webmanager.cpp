@@ -354,6 +354,8 @@ private slots:
         QVERIFY(probe.waitUntil(QStringLiteral("!document.getElementById('retry').disabled")));
         QCOMPARE(probe.evaluate(QStringLiteral("document.getElementById('title').textContent")).toString(),
                  QStringLiteral("Remixery ist nicht erreichbar"));
+        QCOMPARE(probe.evaluate(QStringLiteral("document.getElementById('message').textContent")).toString(),
+                 QStringLiteral("Prüfe deine Internetverbindung und versuche es dann erneut."));
         QTRY_VERIFY(remixery.view()->isVisible());
         launcher.journal.clear();
         probe.evaluate(QStringLiteral("document.getElementById('retry').click(); true"));
