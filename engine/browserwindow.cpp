@@ -4,6 +4,7 @@
 #include "cef_v8.h"
 #include "enginelogging.h"
 #include "engineruntime.h"
+#include "guithread.h"
 #include "rendereremulation.h"
 
 #include <QDebug>
@@ -62,6 +63,7 @@ QRect logicalRect(const CefWindowInfo& info, qreal ratio)
 BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindowInfo& windowInfo, const QUrl& url)
     : m_browser(browser)
 {
+    VD_ASSERT_GUI_THREAD();
     const bool child = (windowInfo.style & WS_CHILD) && windowInfo.parent_window;
     QWidget* parent = child ? QWidget::find(WId(windowInfo.parent_window)) : nullptr;
     if (child && !parent)
@@ -118,6 +120,7 @@ QList<BrowserWindow*>& BrowserWindow::openWindows()
 
 void BrowserWindow::closeAll()
 {
+    VD_ASSERT_GUI_THREAD();
     const QList<BrowserWindow*> windows = openWindows();
     for (BrowserWindow* window : windows) {
         window->close();
@@ -149,30 +152,35 @@ QQuickItem* BrowserWindow::view() const
 
 void BrowserWindow::load(const QUrl& url)
 {
+    VD_ASSERT_GUI_THREAD();
     if (QQuickItem* item = view())
         item->setProperty("url", url);
 }
 
 void BrowserWindow::runJavaScript(const QString& code)
 {
+    VD_ASSERT_GUI_THREAD();
     if (QQuickItem* item = view())
         QMetaObject::invokeMethod(item, "runJavaScript", Q_ARG(QString, code));
 }
 
 void BrowserWindow::reload()
 {
+    VD_ASSERT_GUI_THREAD();
     if (QQuickItem* item = view())
         QMetaObject::invokeMethod(item, "reload");
 }
 
 void BrowserWindow::stop()
 {
+    VD_ASSERT_GUI_THREAD();
     if (QQuickItem* item = view())
         QMetaObject::invokeMethod(item, "stop");
 }
 
 void BrowserWindow::setFocus(bool focus)
 {
+    VD_ASSERT_GUI_THREAD();
     if (!m_widget)
         return;
     if (focus)
@@ -183,6 +191,7 @@ void BrowserWindow::setFocus(bool focus)
 
 void BrowserWindow::showDevTools(const CefWindowInfo& windowInfo)
 {
+    VD_ASSERT_GUI_THREAD();
     if (!m_devTools) {
         m_devTools = new QQuickWidget;
         m_devTools->setAttribute(Qt::WA_DeleteOnClose);
@@ -200,6 +209,7 @@ void BrowserWindow::showDevTools(const CefWindowInfo& windowInfo)
 
 void BrowserWindow::close()
 {
+    VD_ASSERT_GUI_THREAD();
     if (m_closing)
         return;
     m_closing = true;
@@ -289,6 +299,7 @@ QObject* BrowserWindow::createPopup(const QUrl& url, int destination, bool userG
 
 void BrowserWindow::reveal(const CefWindowInfo& windowInfo)
 {
+    VD_ASSERT_GUI_THREAD();
     if (!m_window || m_window->parentWidget())
         return;
     const qreal ratio = m_window->devicePixelRatioF();

@@ -63,27 +63,22 @@ FramelessWidgetState::FramelessWidgetState(FramelessHelperData* settings, QWidge
     updateRubberBand();
 }
 
-FramelessWidgetState::~FramelessWidgetState()
-{
-    delete m_rubberBand;
-}
+FramelessWidgetState::~FramelessWidgetState() = default;
 
 void FramelessWidgetState::releaseWidget()
 {
     m_widget->setAttribute(Qt::WA_MouseTracking, false);
     m_widget->setWindowFlags(m_savedFlags);
     m_widget->setAttribute(Qt::WA_Hover, false);
-    delete m_rubberBand;
-    m_rubberBand = nullptr;
+    m_rubberBand.reset();
 }
 
 void FramelessWidgetState::updateRubberBand()
 {
     if (m_settings->resizePreview && !m_rubberBand) {
-        m_rubberBand = new QRubberBand(QRubberBand::Rectangle);
+        m_rubberBand = std::make_unique<QRubberBand>(QRubberBand::Rectangle);
     } else if (!m_settings->resizePreview) {
-        delete m_rubberBand;
-        m_rubberBand = nullptr;
+        m_rubberBand.reset();
     }
 }
 

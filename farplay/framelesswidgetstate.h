@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
+
 class QRubberBand;
 
 // Where a point lies on a frameless window: which edges, and whether in the title zone.
@@ -45,7 +47,7 @@ public:
     void releaseWidget();
 
     QWidget* widget() const { return m_widget; }
-    QRubberBand* rubberBand() const { return m_rubberBand; }
+    QRubberBand* rubberBand() const { return m_rubberBand.get(); }
     bool moving() const { return m_moving; }
     bool resizing() const { return m_resizing; }
     CursorZone pressZone() const { return m_pressZone; }
@@ -64,7 +66,7 @@ private:
     QRect clientRect(const QRect& frame) const;
 
     FramelessHelperData* m_settings;
-    QRubberBand* m_rubberBand = nullptr;
+    std::unique_ptr<QRubberBand> m_rubberBand;  // a top-level window of its own
     QWidget* m_widget;
     QPoint m_dragOffset;
     CursorZone m_pressZone;

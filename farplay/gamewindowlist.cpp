@@ -2,6 +2,7 @@
 
 #include "farplay.h"
 #include "farplaylogging.h"
+#include "guithread.h"
 #include "hubcore.h"
 #include "platform.h"
 
@@ -76,6 +77,7 @@ void GameWindowList::readLaunchInfo(const QString& argument, FarplayLaunchInfo& 
 
 void GameWindowList::openGame(const QString& argument)
 {
+    VD_ASSERT_GUI_THREAD();
     FarplayLaunchInfo info;
     readLaunchInfo(argument, info);
     Farplay* dialog = nullptr;
@@ -134,6 +136,7 @@ void GameWindowList::bringToFront(Farplay* dialog)
 
 void GameWindowList::removeGameDialog(QObject* dialog)
 {
+    VD_ASSERT_GUI_THREAD();
     auto* farplay = qobject_cast<Farplay*>(dialog);
     const auto found = std::find_if(m_gameDialogs.cbegin(), m_gameDialogs.cend(),
                                     [farplay](const Entry& entry) { return entry.dialog == farplay; });

@@ -1,5 +1,6 @@
 #include "filewatcher.h"
 
+#include "guithread.h"
 #include "hubcore.h"
 #include "hubcorelogging_p.h"
 
@@ -21,6 +22,7 @@ FileWatcher* FileWatcher::instance()
 
 FileWatcher::FileWatcher()
 {
+    VD_ASSERT_GUI_THREAD();
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &FileWatcher::readControlFile);

@@ -1,6 +1,7 @@
 #include "hubcore.h"
 
 #include "configstore_p.h"
+#include "guithread.h"
 #include "hubcorelogging_p.h"
 #include "ihttpdaomgr.h"
 #include "platform.h"
@@ -97,6 +98,7 @@ IHttpDaoMgr* Hubcore::getHttpDaoMgr() const
 
 QPixmap Hubcore::pixmapToRound(const QPixmap& pixmap, int radius) const
 {
+    VD_ASSERT_GUI_THREAD();
     if (pixmap.isNull())
         return pixmap;
     QPixmap rounded(pixmap.size());

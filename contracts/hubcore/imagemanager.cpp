@@ -1,5 +1,6 @@
 #include "imagemanager.h"
 
+#include "guithread.h"
 #include "hubcorelogging_p.h"
 
 #include <QDebug>
@@ -38,6 +39,7 @@ ImageManager* ImageManager::instance()
 
 QPixmap ImageManager::getPixmapByPath(const QString& path)
 {
+    VD_ASSERT_GUI_THREAD();
     const QFileInfo info(path);
     if (!info.isFile()) {
         m_cache.remove(path);

@@ -50,6 +50,10 @@ QStringList translationNames(const QDir& folder)
 
 } // namespace
 
+Language::Language() = default;
+
+Language::~Language() = default;
+
 Language* Language::instance()
 {
     static Language* language = new Language;  // lives as long as the process
@@ -58,11 +62,13 @@ Language* Language::instance()
 
 void Language::init()
 {
+    VD_ASSERT_GUI_THREAD();
     apply(rememberedLanguage());
 }
 
 void Language::updateLanguageFromCache()
 {
+    VD_ASSERT_GUI_THREAD();
     const QString code = rememberedLanguage();
     if (code == m_code)
         return;
@@ -72,6 +78,7 @@ void Language::updateLanguageFromCache()
 
 bool Language::setLanguage(const QString& code)
 {
+    VD_ASSERT_GUI_THREAD();
     if (!isLanguageCode(code)) {
         qCWarning(lcHubcore) << "[hubcore] not a language code:" << code;
         return false;
@@ -94,10 +101,8 @@ LanguageDetail Language::getCurrentLD() const
 
 void Language::apply(const QString& code)
 {
-    for (QTranslator* translator : qAsConst(m_translators)) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-    }
+    for (const auto& translator : m_translators)
+        QCoreApplication::removeTranslator(translator.get());
     m_translators.clear();
     m_code = code;
 
@@ -109,13 +114,11 @@ void Language::apply(const QString& code)
     for (const QString& name : names)
         sources.append({own.path(), name});
     for (const auto& source : qAsConst(sources)) {
-        auto* translator = new QTranslator;
+        auto translator = std::make_unique<QTranslator>();
         if (translator->load(locale, source.second, QStringLiteral("_"), source.first)) {
-            QCoreApplication::installTranslator(translator);
-            m_translators.append(translator);
-        } else {
-            delete translator;
+            QCoreApplication::installTranslator(translator.get());
+            m_translators.push_back(std::move(translator));
         }
     }
-    qCInfo(lcHubcore) << "[hubcore] language" << code << "with" << m_translators.size() << "translation files";
+    qCInfo(lcHubcore) << "[hubcore] language" << code << "with" << int(m_translators.size()) << "translation files";
 }

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class QTranslator;
 
 // One language as the client shows it.
@@ -45,9 +48,10 @@ signals:
     void languageChange(const QString& language);
 
 private:
-    Language() = default;
+    Language();
+    ~Language() override;
     void apply(const QString& code);
 
     QString m_code = QStringLiteral("en");
-    QList<QTranslator*> m_translators;
+    std::vector<std::unique_ptr<QTranslator>> m_translators;  // installed
 };

@@ -1,5 +1,6 @@
 #include "messagequeues.h"
 
+#include "guithread.h"
 #include "webbridge.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@ MessageQueues::~MessageQueues()
 
 void MessageQueues::post(int type, WebBridge* bridge, const QJsonObject& message)
 {
+    VD_ASSERT_GUI_THREAD();
     SendInfo& info = m_sendInfos[type];
     if (!info.future.isRunning()) {
         info.mutex = std::make_unique<QMutex>();
@@ -41,6 +43,7 @@ void MessageQueues::post(int type, WebBridge* bridge, const QJsonObject& message
 
 void MessageQueues::drop(int type)
 {
+    VD_ASSERT_GUI_THREAD();
     const auto found = m_sendInfos.find(type);
     if (found == m_sendInfos.end() || !found->second.mutex)
         return;

@@ -34,11 +34,10 @@ void readStats(const QJsonObject& json, RmStatsInfo& stats)
     stats.arg1 = text(info, "arg1");
 }
 
-// The fields a game and an app entry share, under the same names.
+// The fields every entry that can be played in the cloud has, under the same names.
 template <class Entry>
-void readCloudGame(const QJsonObject& json, Entry& entry)
+void readCloudFields(const QJsonObject& json, Entry& entry)
 {
-    entry.genre = text(json, "genre");
     entry.iconUrl = text(json, "icon_url");
     entry.packageName = text(json, "package_name");
     entry.gameName = text(json, "game_name");
@@ -49,6 +48,14 @@ void readCloudGame(const QJsonObject& json, Entry& entry)
         entry.cloudAppUrl.clear();
     entry.zapgoLoginRequired = flag(json, "is_zapgo_login_required", entry.zapgoLoginRequired);
     entry.gamePlayPreference = array(json, "game_play_preference");
+}
+
+// What a game and an app entry share beyond those: the genre and the statistics context.
+template <class Entry>
+void readCloudGame(const QJsonObject& json, Entry& entry)
+{
+    readCloudFields(json, entry);
+    entry.genre = text(json, "genre");
     readStats(json, entry.stats);
 }
 
@@ -72,19 +79,12 @@ void readGame(const QJsonObject& json, GameEntry& game)
 
 void readSearchResult(const QJsonObject& json, SearchResultApp& app)
 {
-    app.cloudSupported = flag(json, "cloud_supported", app.cloudSupported);
-    app.cloudAppUrl = app.cloudSupported ? text(json, "cloud_app_url") : QString();
-    app.iconUrl = text(json, "icon_url");
-    app.packageName = text(json, "package_name");
-    app.gameName = text(json, "game_name");
+    readCloudFields(json, app);
     app.steamSupported = flag(json, "steam_supported", app.steamSupported);
     app.steamAppUrl = text(json, "steam_appp_url");
     app.apkUrl = text(json, "apk_url");
-    app.gamePlayPreference = array(json, "game_play_preference");
     app.action = text(json, "action");
     app.section = text(json, "section");
-    app.cloudType = text(json, "cloud_type");
-    app.zapgoLoginRequired = flag(json, "is_zapgo_login_required", app.zapgoLoginRequired);
 }
 
 void readBanner(const QJsonObject& json, BannerImage& banner)

@@ -1,5 +1,6 @@
 #include "webmanager.h"
 
+#include "guithread.h"
 #include "hubcore.h"
 #include "imainwindow.h"
 #include "isimulatormgr.h"
@@ -87,6 +88,7 @@ WebManager::~WebManager()
 
 void WebManager::createBrowser(int type, const QString& url, QWidget* parent)
 {
+    VD_ASSERT_GUI_THREAD();
     // One view per type; a closed view left no entry (forgetView), so it may be made again.
     if (type != kRemixeryPage || m_views.contains(kRemixeryPage))
         return;
@@ -257,6 +259,7 @@ QWebEnginePage* WebManager::remixeryPage() const
 
 void WebManager::setViewVisible(bool visible, int pageMask)
 {
+    VD_ASSERT_GUI_THREAD();
     for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
         if ((it.key() & pageMask) && it->view)
             it->view->setVisible(visible);
@@ -265,6 +268,7 @@ void WebManager::setViewVisible(bool visible, int pageMask)
 
 bool WebManager::switchPage(int page, bool force)
 {
+    VD_ASSERT_GUI_THREAD();
     if (!force && page == m_activePage)
         return false;
     const bool result = m_activePage != kRemixeryPage;
@@ -395,6 +399,7 @@ void WebManager::repeatActivePage()
 
 void WebManager::sendMessage(int page, const QString& event, const QJsonObject& data)
 {
+    VD_ASSERT_GUI_THREAD();
     const QJsonObject message{{QStringLiteral("event"), event}, {QStringLiteral("page"), page},
                               {QStringLiteral("data"), data}};
     const int mask = alwaysToRemixery().contains(event) ? (page | kRemixeryPage) : page;

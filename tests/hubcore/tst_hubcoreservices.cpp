@@ -5,8 +5,10 @@
 #include "ihttpdaomgr.h"
 #include "imagemanager.h"
 #include "iplugin.h"
+#include "language.h"
 #include "log.h"
 #include "logcapture.h"
+#include "offthreadcall.h"
 #include "ownedprocess.h"
 #include "pluginids.h"
 #include "pluginsglobal.h"
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -163,6 +166,41 @@ private slots:
             seen.insert(match.captured(1));
         }
         QCOMPARE(seen.size(), kWriters * kLines);
+    }
+
+    // Hubcore's GUI-thread-only operations stop debug builds when called from elsewhere.
+    void offThreadCallsStopDebugBuilds_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("image") << "image";
+        QTest::newRow("rounded pixmap") << "rounded pixmap";
+        QTest::newRow("language") << "language";
+        QTest::newRow("file watcher") << "file watcher";
+    }
+
+    void offThreadCallsStopDebugBuilds()
+    {
+#ifdef QT_NO_DEBUG
+        QSKIP("assertions are compiled out of release builds; the sanitizer leg's debug build runs this");
+#else
+        QFETCH(QString, call);
+        if (!OffThreadCall::row().isEmpty()) {
+            std::thread([call] {
+                if (call == QLatin1String("image"))
+                    ImageManager::instance()->getPixmapByPath(QStringLiteral("/nonexistent.png"));
+                else if (call == QLatin1String("rounded pixmap"))
+                    Hubcore::instance()->pixmapToRound(QPixmap(), 4);
+                else if (call == QLatin1String("language"))
+                    Language::instance()->setLanguage(QStringLiteral("de"));
+                else
+                    FileWatcher::instance();  // made on first use
+            }).join();
+            QFAIL("the call from another thread went through");
+        }
+        QByteArray output;
+        const QString test = QStringLiteral("offThreadCallsStopDebugBuilds:") + call;
+        QVERIFY2(OffThreadCall::stopsTheChild(qPrintable(test), call, &output), output.constData());
+#endif
     }
 
     void eventTypesAreRegisteredOnce()

@@ -6,6 +6,7 @@
 #include "listobserver.h"
 #include "logcapture.h"
 #include "modedgamelistchangedevent.h"
+#include "offthreadcall.h"
 #include "pageprobe.h"
 #include "probesite.h"
 #include "pluginmanager.h"
@@ -284,22 +285,15 @@ private slots:
 #ifdef QT_NO_DEBUG
         QSKIP("assertions are compiled out of release builds; the sanitizer leg's debug build runs this");
 #else
-        if (qEnvironmentVariableIsSet("VD_OFF_THREAD_CALL")) {
+        if (!OffThreadCall::row().isEmpty()) {
             PluginRig rig;
             QVERIFY(rig.isValid());
             std::thread([&rig] { rig.remixery->sendMessage(8, QStringLiteral("onPageviewShow"), {}); }).join();
             QFAIL("the call from another thread went through");
         }
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VD_OFF_THREAD_CALL"), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);  // the test log has the message
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("offThreadBrowserCallStopsDebugBuilds")});
-        QVERIFY(child.waitForFinished(120000));
-        const QByteArray output = child.readAll();
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QVERIFY2(output.contains("called off the GUI thread"), output.constData());
+        QByteArray output;
+        QVERIFY2(OffThreadCall::stopsTheChild("offThreadBrowserCallStopsDebugBuilds", QStringLiteral("send"), &output),
+                 output.constData());
 #endif
     }
 
