@@ -14,12 +14,45 @@ var OFFLINE_TEXTS = {
   ar: ["تحقّق من اتصالك بالإنترنت، ثم حاول مرة أخرى.", "إعادة المحاولة"]
 };
 
+// Each offline page's title, by language.
+var OFFLINE_TITLES = {
+  remixery: {
+    en: "Remixery can't be reached",
+    de: "Remixery ist nicht erreichbar",
+    fr: "Impossible d'accéder à Remixery",
+    es: "No se puede acceder a Remixery",
+    pt: "Não foi possível acessar o Remixery",
+    it: "Impossibile raggiungere Remixery",
+    ru: "Remixery недоступен",
+    tr: "Remixery'ye ulaşılamıyor",
+    ja: "Remixery に接続できません",
+    ko: "Remixery에 연결할 수 없습니다",
+    zh: "无法连接 Remixery",
+    ar: "تعذّر الوصول إلى Remixery"
+  },
+  game: {
+    en: "The game can't be reached",
+    de: "Das Spiel ist nicht erreichbar",
+    fr: "Impossible d'accéder au jeu",
+    es: "No se puede acceder al juego",
+    pt: "Não foi possível acessar o jogo",
+    it: "Impossibile raggiungere il gioco",
+    ru: "Игра недоступна",
+    tr: "Oyuna ulaşılamıyor",
+    ja: "ゲームに接続できません",
+    ko: "게임에 연결할 수 없습니다",
+    zh: "无法连接游戏",
+    ar: "تعذّر الوصول إلى اللعبة"
+  }
+};
+
 // What the offline pages share: the page itself (an icon, a title, a message and a retry
 // button), in the language of its "lang" query item (English when that language is not
 // among them), right to left for Arabic.
-// titles: language code -> the page's title. Returns the button.
-function showOfflinePage(titles) {
+// page: "remixery" or "game", which of OFFLINE_TITLES. Returns the button.
+function showOfflinePage(page) {
   "use strict";
+  var titles = OFFLINE_TITLES[page];
   var main = document.createElement("main");
   main.innerHTML =
     '<svg viewBox="0 0 80 80" aria-hidden="true">' +

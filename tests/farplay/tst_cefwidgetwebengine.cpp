@@ -1,5 +1,6 @@
 #include "cefwidget.h"
 #include "farplayengine.h"
+#include "language.h"
 #include "localhttpserver.h"
 #include "testhome.h"
 
@@ -75,6 +76,27 @@ private slots:
         QCOMPARE(m_server.requestCount(QStringLiteral("/popup")), 1);
         popup->close();
         QTRY_VERIFY(popupWindows(&host).isEmpty());
+    }
+
+    // A game page that cannot load gives way to the local offline page, in the user's language.
+    void offlinePageSpeaksTheUsersLanguage()
+    {
+        QVERIFY(Language::instance()->setLanguage(QStringLiteral("de")));
+        QWidget host;
+        host.resize(806, 603);
+        auto* widget = new CefWidget(&host);
+        widget->setGeometry(0, 0, 806, 603);
+        host.show();
+        widget->setUrl(QStringLiteral("http://127.0.0.1:6000/"));  // an unsafe port: refused at once
+        widget->startBrowser();
+        QTRY_VERIFY_WITH_TIMEOUT(widget->browser(), 30000);
+        const WId window = WId(widget->browser()->GetHost()->GetWindowHandle());
+        // The page's title becomes its window's.
+        QTRY_COMPARE_WITH_TIMEOUT(QWidget::find(window)->windowTitle(), QStringLiteral("Das Spiel ist nicht erreichbar"),
+                                  30000);
+        QVERIFY(QString::fromStdString(widget->browser()->GetMainFrame()->GetURL().ToString()).contains(
+            QStringLiteral("offline_cef.html?location=cefBrowser&lang=de")));
+        QVERIFY(Language::instance()->setLanguage(QStringLiteral("en")));
     }
 
 private:
