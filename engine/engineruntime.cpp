@@ -64,8 +64,9 @@ void EngineRuntime::shutdown()
         m_uiContext.reset();
         m_uiThread.reset();
     }
-    // No callback runs any more: the back end may let its browsers go.
-    if (m_backend)
+    // No callback runs any more: the back end may let its browsers go, once (a later call
+    // from this object's static destructor finds nothing to do).
+    if (m_backend && m_initialized)
         m_backend->shutdown();
     m_application = nullptr;
     m_initialized = false;

@@ -109,6 +109,10 @@ bool WebEngineBackend::createBrowser(const CefWindowInfo& windowInfo, CefRefPtr<
 
 void WebEngineBackend::shutdown()
 {
+    // A process that ends without CefShutdown comes here from a static destructor, when the
+    // application and its GUI thread are gone: nothing can be closed any more.
+    if (!QCoreApplication::instance())
+        return;
     // What the application left open (pop-ups, developer tools) goes with the engine.
     BrowserWindow::closeAll();
 }
