@@ -13,20 +13,19 @@
 // As root, set QTWEBENGINE_DISABLE_SANDBOX=1.
 
 #include "localhttpserver.h"
+#include "median.h"
 #include "ownedprocess.h"
 #include "testhome.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrlQuery>
-
-#include <algorithm>
 
 namespace {
 
@@ -52,12 +51,6 @@ struct Program
     // The arguments that make it open url.
     std::function<QStringList(const QUrl&)> arguments;
 };
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 // Waits until the server is asked for a target that starts with prefix; the target, or
 // nothing after timeoutMs.

@@ -7,6 +7,7 @@
 // Usage: bench_launcher [runs]   (default 21)
 
 #include "bserver.h"
+#include "median.h"
 #include "namedmutex.h"
 
 #include <QCoreApplication>
@@ -20,17 +21,9 @@
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 QTextStream out(stdout);
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 // A program folder with the launcher and pluginCount trivial plug-ins.
 QString makeProgramFolder(const QTemporaryDir& root, const QString& name, int pluginCount)

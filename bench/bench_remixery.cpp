@@ -10,6 +10,7 @@
 #include "hubcore.h"
 #include "launcherinterfaces.h"
 #include "localhttpserver.h"
+#include "median.h"
 #include "pageprobe.h"
 #include "probesite.h"
 #include "webmanager.h"
@@ -28,12 +29,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 // Sequential getLanguage requests from the page, each sent pauseMs after the previous reply.
 QVector<double> roundTrips(const PageProbe& probe, int count, int pauseMs)
