@@ -1,4 +1,5 @@
 #include "browserscenarios.h"
+#include "webtestmain.h"
 
 #ifdef VD_SCENARIOS_ON_WEBENGINE
 #include "webenginescenariodriver.h"
@@ -87,12 +88,6 @@ private:
     Driver m_driver;
 };
 
-int main(int argc, char** argv)
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestBrowserScenarios test;
-    return QTest::qExec(&test, argc, argv);
-}
+VD_WEB_TEST_MAIN(TestBrowserScenarios)
 
 #include "tst_browserscenarios.moc"

@@ -3,6 +3,7 @@
 #include "language.h"
 #include "localhttpserver.h"
 #include "testhome.h"
+#include "webtestmain.h"
 
 #include <QApplication>
 #include <QQuickWidget>
@@ -105,12 +106,6 @@ private:
     BServer m_launcher{nullptr, BServer::Program::Farplay};
 };
 
-int main(int argc, char** argv)
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestCefWidgetWebEngine test;
-    return QTest::qExec(&test, argc, argv);
-}
+VD_WEB_TEST_MAIN(TestCefWidgetWebEngine)
 
 #include "tst_cefwidgetwebengine.moc"
