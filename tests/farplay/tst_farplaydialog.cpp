@@ -1,7 +1,7 @@
 #include "farplay.h"
 #include "launchernotice.h"
 #include "scriptedfarplaytest.h"
-#include "silentserver.h"
+#include "silentlauncher.h"
 #include "testhome.h"
 
 #include <QApplication>
@@ -73,11 +73,8 @@ private slots:
     // the window is gone while its text is still on its way.
     void silentLauncherHoldsNoWindowClose()
     {
-        const QString name = m_home.runtime() + QStringLiteral("/silent.sock");
-        const int silent = silentListeningSocket(name);
-        QVERIFY(silent >= 0);
-        const QVariant launcherName = Hubcore::instance()->getAppConfigValue(LauncherServerName);
-        Hubcore::instance()->setAppconfigValue(LauncherServerName, name);
+        SilentLauncher silent(m_home.runtime());
+        QVERIFY(silent.isValid());
         FarplayLaunchInfo info;
         info.type = QStringLiteral("fromCloudLogin");
         Farplay dialog(info);
@@ -85,8 +82,7 @@ private slots:
         dialog.form().pushButton_close->click();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(LauncherNotice::inFlight(), 1);
-        Hubcore::instance()->setAppconfigValue(LauncherServerName, launcherName);
-        ::close(silent);  // the sender gives up at once now
+        silent.close();
         QTRY_COMPARE(LauncherNotice::inFlight(), 0);
     }
 

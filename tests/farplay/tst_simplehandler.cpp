@@ -7,7 +7,7 @@
 #include "simpleapp.h"
 #include "simplehandler.h"
 #include "scriptedfarplaytest.h"
-#include "silentserver.h"
+#include "silentlauncher.h"
 #include "testhome.h"
 
 #include <QUrl>
@@ -136,17 +136,12 @@ private slots:
     // message's sender, never the engine thread: the page's other callbacks go on.
     void silentLauncherHoldsNoEngineCallback()
     {
-        const QString name = m_home.runtime() + QStringLiteral("/silent.sock");
-        const int silent = silentListeningSocket(name);
-        QVERIFY(silent >= 0);
-        const QVariant launcherName = Hubcore::instance()->getAppConfigValue(LauncherServerName);
-        Hubcore::instance()->setAppconfigValue(LauncherServerName, name);
+        SilentLauncher silent(m_home.runtime());
+        QVERIFY(silent.isValid());
         m_browser->doExternalProtocol("velmora://library/open");
         QTRY_COMPARE(m_widget->count(QStringLiteral("onExternalProtocol")), 1);
         m_browser->doLoadEnd(m_browser->mainFrame().get(), 200);
         QTRY_COMPARE(m_widget->count(QStringLiteral("onLoadEnd(200)")), 1);
-        Hubcore::instance()->setAppconfigValue(LauncherServerName, launcherName);
-        ::close(silent);  // the sender gives up at once now
     }
 
     void browserListQuitsOnlyWhenEmpty()
