@@ -36,6 +36,20 @@ void EngineBrowser::tellCreated(CefRefPtr<CefClient> client)
         handler->OnAfterCreated(this);
 }
 
+bool EngineBrowser::allowsPopup(CefRefPtr<CefClient> client, const CefString& targetUrl,
+                                cef_window_open_disposition_t disposition, bool userGesture, CefWindowInfo& windowInfo,
+                                CefRefPtr<CefClient>& popupClient)
+{
+    CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler();
+    CefBrowserSettings settings;
+    CefRefPtr<CefDictionaryValue> extraInfo;
+    bool noJavascriptAccess = false;
+    return !handler
+        || !handler->OnBeforePopup(this, GetMainFrame(), targetUrl, CefString(), disposition, userGesture,
+                                   CefPopupFeatures(), windowInfo, popupClient, settings, extraInfo,
+                                   &noJavascriptAccess);
+}
+
 void EngineBrowser::postClose(std::function<void()> closed)
 {
     CefRefPtr<EngineBrowser> self = this;

@@ -33,6 +33,12 @@ protected:
     void setClient(CefRefPtr<CefClient> client);
     // Engine UI thread: OnAfterCreated.
     void tellCreated(CefRefPtr<CefClient> client);
+    // Engine UI thread: whether client's OnBeforePopup lets this browser's page open
+    // targetUrl in a pop-up. windowInfo and popupClient come in as the engine's choice and
+    // hold the handler's when it returns.
+    bool allowsPopup(CefRefPtr<CefClient> client, const CefString& targetUrl,
+                     cef_window_open_disposition_t disposition, bool userGesture, CefWindowInfo& windowInfo,
+                     CefRefPtr<CefClient>& popupClient);
     // The browser is closing: the client hears DoClose and, unless that keeps the browser,
     // OnBeforeClose; then closed runs.
     void postClose(std::function<void()> closed = {});

@@ -202,13 +202,7 @@ void ScriptedBrowser::doPopup(const CefString& url)
         CefWindowInfo windowInfo;
         windowInfo.SetAsPopup(self->m_windowInfo.window, CefString());
         CefRefPtr<CefClient> popupClient = client;
-        CefBrowserSettings settings;
-        CefRefPtr<CefDictionaryValue> extra;
-        bool noJavascriptAccess = false;
-        CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler();
-        if (handler && handler->OnBeforePopup(self.get(), self->m_mainFrame.get(), url, CefString(), WOD_NEW_POPUP, true,
-                                              CefPopupFeatures(), windowInfo, popupClient, settings, extra,
-                                              &noJavascriptAccess))
+        if (!self->allowsPopup(client, url, WOD_NEW_POPUP, true, windowInfo, popupClient))
             return;
         EngineRuntime& runtime = EngineRuntime::instance();
         CefRefPtr<ScriptedBrowser> popup = new ScriptedBrowser(runtime.nextBrowserId(), windowInfo, popupClient, url, true);

@@ -78,16 +78,12 @@ void WebEngineBrowser::decidePopup(CefRefPtr<WebEngineBrowser> opener, const Cef
 {
     CefRefPtr<WebEngineBrowser> self = this;
     EngineRuntime::instance().postToUi([self, opener, targetUrl, disposition, userGesture] {
-        CefRefPtr<CefClient> client = opener->GetClient();
-        CefRefPtr<CefLifeSpanHandler> handler = client ? client->GetLifeSpanHandler() : nullptr;
+        const CefRefPtr<CefClient> openerClient = opener->GetClient();
+        CefRefPtr<CefClient> client = openerClient;
         CefWindowInfo windowInfo;
         windowInfo.SetAsPopup(0, CefString());
-        CefBrowserSettings settings;
-        CefRefPtr<CefDictionaryValue> extraInfo;
-        bool noJavascriptAccess = false;
-        if (handler && handler->OnBeforePopup(opener.get(), opener->mainFrame().get(), targetUrl, CefString(),
-                                              disposition, userGesture, CefPopupFeatures(), windowInfo, client,
-                                              settings, extraInfo, &noJavascriptAccess)) {
+        if (openerClient
+            && !opener->allowsPopup(openerClient, targetUrl, disposition, userGesture, windowInfo, client)) {
             qCDebug(lcEngine) << "pop-up" << self->GetIdentifier() << "refused by its opener's client";
             self->setClient(nullptr);  // nothing of it reaches a client
             self->onWindow([](BrowserWindow* window) { window->close(); });
