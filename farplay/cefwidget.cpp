@@ -173,7 +173,6 @@ CefWindowHandle CefWidget::browserWindow() const
 
 void CefWidget::showLoading()
 {
-    m_loaded = false;
     m_bridge->setLoaded(false);
     if (m_browser)
         NativeWindow::show(browserWindow(), false);
@@ -194,7 +193,6 @@ void CefWidget::loadEnded(const QString& frameUrl, int statusCode, bool popup)
 void CefWidget::revealBrowser()
 {
     m_retryLoad = false;
-    m_loaded = true;
     m_bridge->setLoaded(true);
     if (m_browser)
         NativeWindow::show(browserWindow(), true);
@@ -226,7 +224,7 @@ void CefWidget::nudgeSize()
 void CefWidget::fitBrowserWindow()
 {
     const CefWindowHandle window = browserWindow();
-    if (!m_loaded || !window)
+    if (!m_bridge->isLoaded() || !window)
         return;
     const qreal ratio = devicePixelRatioF();
     NativeWindow::setGeometry(window, CefRect{kMargin, 0, int(width() * ratio - 2 * kMargin), int(height() * ratio - kMargin)});
@@ -265,7 +263,7 @@ void CefWidget::browserCreated(CefRefPtr<CefBrowser> browser)
 void CefWidget::gotFocus()
 {
     VD_ASSERT_GUI_THREAD();
-    if (m_loaded) {
+    if (m_bridge->isLoaded()) {
         if (m_browser)
             m_browser->GetHost()->SendFocusEvent(true);
         return;

@@ -80,7 +80,6 @@ private:
     bool m_loginWatch = false;
     bool m_retryLoad = false;
     QTimer* m_retryTimer;
-    bool m_loaded = false;
     QWidget* m_loadingPanel;
     QTimer* m_loadTimeoutTimer;
     QLabel* m_loadingLabel;

@@ -15,8 +15,10 @@ class CefWidgetBridge : public CefWidgetHandler
 public:
     explicit CefWidgetBridge(CefWidget* widget);
 
-    // GUI thread: whether the game's page has loaded (the focus is refused until then).
+    // Whether the game's page has loaded (the focus is refused until then); the widget sets
+    // it on the GUI thread.
     void setLoaded(bool loaded) { m_loaded = loaded; }
+    bool isLoaded() const { return m_loaded; }
 
     void onFullscreenChange(bool fullscreen) override;
     void onLoadStart(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
