@@ -5,8 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// An exclusive lock between processes on a lock file, for files several processes append
-// to and rotate. lock() waits until no other process holds it; the system releases it when
+// An exclusive lock between processes on a lock file, for the rare step of a file that
+// several processes share (a log's rotation). tryLock() never waits: a lock another process
+// holds (however long, even a stopped one) is simply not taken. The system releases it when
 // its holder ends, however it ends. Advisory: only processes that ask for it are held back.
 // POSIX: flock on the file. Windows: LockFileEx on its first byte. One thread at a time.
 class VELMORAPLATFORM_EXPORT FileLock
@@ -19,8 +20,8 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     bool isValid() const { return m_handle != -1; }
-    // Whether the lock is held now.
-    bool lock();
+    // Takes the lock if no other process holds it; whether it is held now.
+    bool tryLock();
     void unlock();
 
 private:

@@ -26,15 +26,15 @@ FileLock::~FileLock()
         ::close(int(m_handle));  // releases the lock too
 }
 
-bool FileLock::lock()
+bool FileLock::tryLock()
 {
     if (m_handle == -1)
         return false;
     while (!m_locked) {
-        if (::flock(int(m_handle), LOCK_EX) == 0)
+        if (::flock(int(m_handle), LOCK_EX | LOCK_NB) == 0)
             m_locked = true;
         else if (errno != EINTR)
-            return false;
+            return false;  // EWOULDBLOCK: another process holds it
     }
     return true;
 }

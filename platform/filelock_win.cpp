@@ -17,13 +17,14 @@ FileLock::~FileLock()
         CloseHandle(reinterpret_cast<HANDLE>(m_handle));  // releases the lock too
 }
 
-bool FileLock::lock()
+bool FileLock::tryLock()
 {
     if (m_handle == -1)
         return false;
     if (!m_locked) {
         OVERLAPPED overlapped = {};
-        m_locked = LockFileEx(reinterpret_cast<HANDLE>(m_handle), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &overlapped) != 0;
+        m_locked = LockFileEx(reinterpret_cast<HANDLE>(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
+                              0, &overlapped) != 0;
     }
     return m_locked;
 }

@@ -64,7 +64,9 @@ QByteArray readPlainFile(const QString& path, qint64 maxBytes, QString* error)
 {
     const std::wstring wide = QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdWString();
     // FILE_FLAG_OPEN_REPARSE_POINT: a link is opened as itself, and refused below.
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    // Shared for writing and renaming too: the file may be one another process is writing.
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         *error = QStringLiteral("cannot open (error %1)").arg(GetLastError());

@@ -1,11 +1,13 @@
 #include "log.h"
 
+#include "appendfile.h"
 #include "filelock.h"
 #include "hubcore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -38,19 +40,16 @@ QByteArray threadName()
     return "0x" + QByteArray::number(quintptr(QThread::currentThreadId()), 16);
 }
 
-// Opens the log for one line. Only a plain file, or none: a FIFO would block every message,
-// and a link may lead out of the program's folders. A failure is told once, on stderr.
-bool openForAppend(QFile& file)
+// The lock another process holds is asked for again after this long, not for every line.
+constexpr qint64 kRotationRetryMs = 1000;
+
+// A failure to write is told once, on stderr: the log cannot tell it.
+void tellCannotWrite(const AppendFile& file)
 {
-    const QFileInfo info(file.fileName());
-    const bool plain = (!info.exists() && !info.isSymLink()) || (info.isFile() && !info.isSymLink());
-    if (plain && file.open(QIODevice::Append | QIODevice::Text))
-        return true;
     static std::atomic<bool> told{false};
     if (!told.exchange(true))
-        std::fprintf(stderr, "[hubcore] cannot write the log file %s%s\n", qPrintable(file.fileName()),
-                     plain ? "" : ": not a plain file");
-    return false;
+        std::fprintf(stderr, "[hubcore] cannot write the log file %s: %s\n", qPrintable(file.path()),
+                     qPrintable(file.errorString()));
 }
 
 } // namespace
@@ -85,8 +84,9 @@ void Log::start()
             return;
         const QString path = filePath();
         QDir().mkpath(QFileInfo(path).absolutePath());
-        m_path = path;
-        m_lock = std::make_unique<FileLock>(path + QStringLiteral(".lock"));
+        m_file = std::make_unique<AppendFile>(path);
+        if (!m_file->isOpen())
+            tellCannotWrite(*m_file);
         m_started = true;
     }
     m_previousHandler = qInstallMessageHandler(&Log::handleMessage);
@@ -98,7 +98,8 @@ void Log::stop()
     if (!m_started)
         return;
     qInstallMessageHandler(m_previousHandler);
-    m_lock.reset();
+    m_file.reset();
+    m_rotationLock.reset();
     m_started = false;
 }
 
@@ -121,27 +122,38 @@ void Log::write(const QByteArray& line)
     QMutexLocker locker(&m_mutex);
     if (!m_started)
         return;
-    // Another process may have rotated the file since this one last wrote: the file is
-    // opened by name for each line, under the lock, so a line never lands in the renamed
-    // one and a rotation never takes a file that another process has just begun.
-    m_lock->lock();
-    QFile file(m_path);
-    if (openForAppend(file)) {
-        if (file.size() > 0 && file.size() + line.size() > m_maxFileSize) {
-            file.close();
-            rotate();
+    qint64 size = m_file->currentSize();
+    if (size < 0) {
+        // Rotated by another process, removed, or never opened: the file under the name now.
+        if (!m_file->reopen()) {
+            tellCannotWrite(*m_file);
+            return;
         }
-        if (file.isOpen() || openForAppend(file)) {
-            file.write(line);
-            file.close();  // written through at once: a crash must not take the last lines with it
-        }
+        size = m_file->currentSize();
     }
-    m_lock->unlock();
+    if (size > 0 && size + line.size() > m_maxFileSize
+        && (!m_sinceLockBusy.isValid() || m_sinceLockBusy.hasExpired(kRotationRetryMs)))
+        rotate();
+    if (!m_file->append(line))
+        tellCannotWrite(*m_file);
 }
 
 void Log::rotate()
 {
-    const QString previous = m_path + QStringLiteral(".1");
-    QFile::remove(previous);
-    QFile::rename(m_path, previous);
+    if (!m_rotationLock)
+        m_rotationLock = std::make_unique<FileLock>(m_file->path() + QStringLiteral(".lock"));
+    if (!m_rotationLock->tryLock()) {
+        m_sinceLockBusy.start();
+        return;
+    }
+    m_sinceLockBusy.invalidate();
+    // Under the lock the name is settled: another process may have rotated it since this
+    // one looked, and then the new file is not full.
+    if (m_file->currentSize() > 0) {
+        const QString previous = m_file->path() + QStringLiteral(".1");
+        QFile::remove(previous);
+        QFile::rename(m_file->path(), previous);
+    }
+    m_file->reopen();
+    m_rotationLock->unlock();
 }

@@ -2,13 +2,14 @@
 
 #include "hubcore_export.h"
 
-#include <QFile>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
 
 #include <atomic>
 #include <memory>
 
+class AppendFile;
 class FileLock;
 
 // The process log. start() routes every Qt message, from any thread, to
@@ -16,10 +17,12 @@ class FileLock;
 // category ("default" for Qt's uncategorised messages):
 //   2026-12-11 12:00:00.123 info [main] velmora.channel: text
 // When the file would grow past maxFileSize() it becomes "<name>.log.1" (replacing the
-// previous one) and a new file begins, so the log never takes more than twice that size.
-// Every process of the program (a second instance too) writes to the same file: each line
-// is appended, and the file rotated, under a lock between processes ("<name>.log.lock"),
-// always to the file of that name at that moment.
+// previous one) and a new file begins, so the log stays near twice that size at most.
+// Every process of the program (a second instance too) writes to the same file: each keeps
+// it open and appends each line with one write, so lines never mix and nothing waits on
+// another process. Only the rotation takes a lock between processes ("<name>.log.lock"),
+// and only when no one else holds it: a process that finds it held writes on and tries
+// again later. A process whose file was rotated by another goes on in the new one.
 class HUBCORE_EXPORT Log
 {
 public:
@@ -41,11 +44,13 @@ private:
     ~Log();
     static void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
     void write(const QByteArray& line);
+    // Renames the full file away, unless another process rotates now or just did.
     void rotate();
 
     QMutex m_mutex;
-    QString m_path;  // while started
-    std::unique_ptr<FileLock> m_lock;
+    std::unique_ptr<AppendFile> m_file;  // while started
+    std::unique_ptr<FileLock> m_rotationLock;  // made at the first rotation
+    QElapsedTimer m_sinceLockBusy;  // valid while a busy lock delays the next try
     std::atomic<qint64> m_maxFileSize{5 * 1024 * 1024};
     bool m_started = false;
     QtMessageHandler m_previousHandler = nullptr;

@@ -323,6 +323,28 @@ private slots:
         QVERIFY(!waitForServer(server(), 300));
     }
 
+    // Another process (a stopped second instance, a backup tool) holds the log's lock: the
+    // launcher still starts, handles every message and logs each line.
+    void logLockHeldElsewhereHoldsNothingUp()
+    {
+        QDir().mkpath(QFileInfo(logPath()).absolutePath());
+        OwnedProcess holder(new QProcess);
+        holder->start(QStringLiteral("flock"), {logPath() + QStringLiteral(".lock"), QStringLiteral("-c"),
+                                                QStringLiteral("echo held; cat")});
+        QVERIFY(holder->waitForReadyRead(10000));
+        QCOMPARE(holder->readAll(), QByteArray("held\n"));
+
+        ProgramFolder folder({"tp_mainwindow"});
+        const OwnedProcess first = folder.start();
+        QVERIFY(waitForServer(server()));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(folder.run({QStringLiteral("-fle=pkg%1").arg(i)}), 0);
+        for (int i = 0; i < 5; ++i)
+            QTRY_COMPARE(folder.count(QStringLiteral("tp_mainwindow onFlePlayGame pkg%1|").arg(i)), 1);
+        QTRY_VERIFY(logText().contains(QStringLiteral("[BServer receive]:  \"-fle=pkg4\"")));
+        QVERIFY(holder->state() == QProcess::Running);  // held all along
+    }
+
     void statisticsFlush_data()
     {
         QTest::addColumn<QString>("reports");
