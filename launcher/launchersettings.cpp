@@ -23,8 +23,7 @@ void loadLauncherSettings()
 {
     const QString keyName = Hubcore::instance()->getAppConfigValue(RegistryKeyName).toString();
     auto product = Platform::openUserSoftwareKey(keyName);
-    const QSettings installation(QCoreApplication::applicationDirPath() + QStringLiteral("/xdata"),
-                                 QSettings::IniFormat);
+    const auto installation = Platform::openIniFile(QCoreApplication::applicationDirPath() + QStringLiteral("/xdata"));
 
     QString guid = product->value(QStringLiteral("guid")).toString();
     if (isMissing(guid)) {
@@ -39,15 +38,17 @@ void loadLauncherSettings()
     Hubcore::instance()->setAppconfigValue(InstallGuid, guid);
 
     const QString runPath = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-    if (!runPath.isEmpty() && !product->value(QStringLiteral("disableOverrideRunPath"), false).toBool())
+    // Rewritten only when it changed: an unchanged key costs the start no file write.
+    if (!runPath.isEmpty() && !product->value(QStringLiteral("disableOverrideRunPath"), false).toBool()
+        && product->value(QStringLiteral("run")).toString() != runPath)
         product->setValue(QStringLiteral("run"), runPath);
 
     if (product->value(QStringLiteral("name")).toString().isEmpty())
-        product->setValue(QStringLiteral("name"), installation.value(QStringLiteral("Info/name")).toString());
+        product->setValue(QStringLiteral("name"), installation->value(QStringLiteral("Info/name")).toString());
 
     QString version = product->value(QStringLiteral("version")).toString();
     if (version.isEmpty()) {
-        version = installation.value(QStringLiteral("Info/version")).toString();
+        version = installation->value(QStringLiteral("Info/version")).toString();
         product->setValue(QStringLiteral("version"), version);
     }
     Hubcore::instance()->setAppconfigValue(InstallVersion, version);

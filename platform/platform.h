@@ -20,6 +20,10 @@ namespace Platform {
 // parts of subKey are dropped, so no file outside that folder is touched.
 VELMORAPLATFORM_EXPORT std::unique_ptr<QSettings> openUserSoftwareKey(const QString& subKey = QString());
 
+// An ini file read and written as UTF-8 (Qt 5 reads ini files as Latin-1 by default, which
+// garbles every value that is not ASCII).
+VELMORAPLATFORM_EXPORT std::unique_ptr<QSettings> openIniFile(const QString& path);
+
 // The per-user local application data folder: LOCALAPPDATA on Windows (any length; empty
 // when the variable is not set), the generic data location (~/.local/share) elsewhere.
 VELMORAPLATFORM_EXPORT QString localAppDataPath();

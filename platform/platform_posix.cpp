@@ -56,7 +56,7 @@ std::unique_ptr<QSettings> openUserSoftwareKey(const QString& subKey)
     const QString file = parts.isEmpty()
         ? root + QStringLiteral("/SOFTWARE.ini")
         : root + QStringLiteral("/SOFTWARE/") + parts.join(QLatin1Char('/')) + QStringLiteral(".ini");
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return openIniFile(file);
 }
 
 QString localAppDataPath()

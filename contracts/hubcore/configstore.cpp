@@ -1,6 +1,7 @@
 #include "configstore_p.h"
 
 #include "hubcorelogging_p.h"
+#include "platform.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -137,7 +138,8 @@ void ConfigStore::loadFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return;
-    QSettings file(path, QSettings::IniFormat);
+    const auto settings = Platform::openIniFile(path);
+    QSettings& file = *settings;
     if (file.status() != QSettings::NoError) {
         qCWarning(lcHubcore) << "[hubcore] configuration file unreadable:" << path;
         return;

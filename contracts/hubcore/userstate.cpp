@@ -2,6 +2,7 @@
 
 #include "hubcore.h"
 #include "hubcorelogging_p.h"
+#include "platform.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -13,14 +14,14 @@ QString UserState::filePath()
 
 QVariant UserState::value(const QString& key, const QVariant& fallback)
 {
-    return QSettings(filePath(), QSettings::IniFormat).value(key, fallback);
+    return Platform::openIniFile(filePath())->value(key, fallback);
 }
 
 void UserState::setValue(const QString& key, const QVariant& value)
 {
-    QSettings file(filePath(), QSettings::IniFormat);
-    file.setValue(key, value);
-    file.sync();
-    if (file.status() != QSettings::NoError)
-        qCWarning(lcHubcore) << "[hubcore] cannot write" << key << "to" << file.fileName();
+    const auto file = Platform::openIniFile(filePath());
+    file->setValue(key, value);
+    file->sync();
+    if (file->status() != QSettings::NoError)
+        qCWarning(lcHubcore) << "[hubcore] cannot write" << key << "to" << file->fileName();
 }

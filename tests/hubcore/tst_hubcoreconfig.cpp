@@ -58,6 +58,13 @@ private slots:
             << "[config]\nNoSuchKey=1\nRegistryKeyName=Mine\n" << "" << int(RegistryKeyName) << "Mine";
         QTest::newRow("service from the host map")
             << "" << "[hosts]\nGameListService=http://127.0.0.1:9/\n" << int(GameListService) << "http://127.0.0.1:9/";
+        // Written as UTF-8, as every editor and installer writes them.
+        QTest::newRow("a value that is not ASCII")
+            << QStringLiteral("[config]\nFarplayDefaultUrl=file:///home/Jos\u00e9 M\u00fcller/game.html\n") << ""
+            << int(FarplayDefaultUrl) << QStringLiteral("file:///home/Jos\u00e9 M\u00fcller/game.html");
+        QTest::newRow("a host that is not ASCII")
+            << "" << QStringLiteral("[hosts]\nGameListService=http://spi\u00e9l.example/\n") << int(GameListService)
+            << QStringLiteral("http://spi\u00e9l.example/");
         QTest::newRow("server socket in the runtime folder")
             << "" << "" << int(LauncherServerName)
             << home.runtime() + QStringLiteral("/velmora-deck.sock");

@@ -345,6 +345,25 @@ private slots:
         QVERIFY(holder->state() == QProcess::Running);  // held all along
     }
 
+    // The installation file and the registry keys are UTF-8: a product name that is not
+    // ASCII arrives whole.
+    void nonAsciiInstallationNameArrivesWhole()
+    {
+        QFile key(home.config() + QStringLiteral("/SOFTWARE/VelmoraDeck.ini"));
+        key.remove();  // the name is copied only into an empty key
+        ProgramFolder folder({"tp_mainwindow"});
+        const QString name = QStringLiteral("Velmora Deck f\u00fcr Jos\u00e9 M\u00fcller");
+        QFile xdata(QFileInfo(folder.launcher()).absolutePath() + QStringLiteral("/xdata"));
+        QVERIFY(xdata.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        xdata.write((QStringLiteral("[Info]\nname=") + name + QStringLiteral("\nversion=1.0\n")).toUtf8());
+        xdata.close();
+        folder.setEnvironment(QStringLiteral("VD_TEST_EXIT_CODE"), QStringLiteral("0"));
+        QCOMPARE(folder.run({}), 0);
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(key.readAll());
+        QVERIFY2(text.contains(QStringLiteral("name=") + name), qPrintable(text));
+    }
+
     void statisticsFlush_data()
     {
         QTest::addColumn<QString>("reports");
