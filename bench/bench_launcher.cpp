@@ -52,7 +52,7 @@ double floorRun(const QProcessEnvironment& environment, const QString& program)
 double handOffRun(const QString& launcher, const QProcessEnvironment& environment, BServer& server)
 {
     QEventLoop loop;
-    QObject::connect(&server, &BServer::windowToTop, &loop, &QEventLoop::quit);
+    QObject::connect(&server, &BServer::messageReceived, &loop, &QEventLoop::quit);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -61,7 +61,7 @@ double handOffRun(const QString& launcher, const QProcessEnvironment& environmen
     process.start(launcher, {QStringLiteral("-mygames")});
     loop.exec();
     const double ms = clock.nsecsElapsed() / 1e6;
-    QObject::disconnect(&server, &BServer::windowToTop, &loop, &QEventLoop::quit);
+    QObject::disconnect(&server, &BServer::messageReceived, &loop, &QEventLoop::quit);
     process.waitForFinished(30000);
     return ms;
 }

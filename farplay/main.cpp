@@ -48,8 +48,8 @@ int main(int argc, char** argv)
             qCInfo(lcFarplay) << "[farplay] developer tools open with F12";
         Language::instance()->init();
         GameWindowList windows;
-        const auto server = std::make_unique<BServer>(nullptr, BServer::Program::Farplay);
-        QObject::connect(server.get(), &BServer::playFarplay, [&windows](const QString& param) { windows.openGame(param); });
+        const auto server = std::make_unique<BServer>();
+        QObject::connect(server.get(), &BServer::messageReceived, [&windows](const QString& param) { windows.openGame(param); });
         server->start(hubcore->getAppConfigValue(FarplayServerName).toString());
         windows.openGame(argc > 1 ? QString::fromUtf8(argv[1]) : QString());
         exitCode = app->exec();

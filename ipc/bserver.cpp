@@ -4,34 +4,13 @@
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRegularExpression>
 #include <QTextCodec>
 #include <QTimer>
 
-namespace {
-
-const QString kJsonPrefix = QStringLiteral("VelmoraDeck:");
-const QString kLoginPageShow = QStringLiteral("-loginPageShow");
-
-bool containsNoCase(const QString& text, const QString& part)
-{
-    return text.contains(part, Qt::CaseInsensitive);
-}
-
-QString withoutNoCase(QString text, const QString& part)
-{
-    return text.remove(part, Qt::CaseInsensitive);
-}
-
-} // namespace
-
-BServer::BServer(QObject* parent, Program program)
+BServer::BServer(QObject* parent)
     : QObject(parent)
-    , m_program(program)
 {
     m_watch.setInterval(kWatchMs);
     m_watch.setTimerType(Qt::VeryCoarseTimer);
@@ -42,8 +21,6 @@ BServer::~BServer() = default;
 
 void BServer::start(const QString& name)
 {
-    if (m_program == Program::Launcher)
-        qCDebug(lcChannel) << "Run Server ok";
     m_name = name;
     m_lost = !listen();
     if (m_lost)
@@ -77,14 +54,21 @@ bool BServer::isListening() const
 #endif
 }
 
+QString BServer::lossReason() const
+{
+    if (m_server->isListening() && m_server->errorString().isEmpty())
+        return QStringLiteral("its socket file was removed by another program");
+    return m_server->errorString() + QStringLiteral(" - the process may have run out of file descriptors");
+}
+
 void BServer::watch()
 {
     if (isListening())
         return;
     if (!m_lost) {
         m_lost = true;
-        qCWarning(lcChannel) << "[BServer] no longer listening on" << m_name << m_server->errorString()
-                   << "- listening again when the process has file descriptors to spare";
+        qCWarning(lcChannel).noquote() << "[BServer] no longer listening on" << m_name << "-" << lossReason()
+                                       << "- listening again as soon as it can";
     }
     if (listen()) {
         m_lost = false;
@@ -160,75 +144,5 @@ void BServer::finish(QLocalSocket* socket)
     socket->deleteLater();
     if (bytes.isEmpty())
         return;
-    const QString text = QTextCodec::codecForLocale()->toUnicode(bytes);
-    if (m_program == Program::Launcher)
-        send(text, true);
-    else
-        emit playFarplay(text);
-}
-
-void BServer::send(const QString& text, const bool fromSocket)
-{
-    qCInfo(lcChannel) << "[BServer receive]: " << text;
-    if (!containsNoCase(text, kLoginPageShow))
-        emit windowToTop();
-    if (containsNoCase(text, kJsonPrefix))
-        receiveJson(withoutNoCase(text, kJsonPrefix), fromSocket);
-    else
-        receiveCommand(text);
-}
-
-void BServer::receiveJson(const QString& text, bool fromSocket)
-{
-    QJsonParseError error;
-    const QJsonObject root = QJsonDocument::fromJson(text.toUtf8(), &error).object();
-    if (error.error != QJsonParseError::NoError)
-        return;
-    const QString event = root.value(QStringLiteral("event")).toString();
-    const bool hasData = root.contains(QStringLiteral("data"));
-    const QJsonObject data = root.value(QStringLiteral("data")).toObject();
-    auto member = [&data](const char* key) { return data.value(QLatin1String(key)).toString(); };
-
-    if (event == QLatin1String("accountEvoke")) {
-        if (fromSocket)
-            emit getSsoInfo();
-    } else if (event == QLatin1String("webfle")) {
-        if (hasData && data.contains(QStringLiteral("package")))
-            emit flePlayGame(member("package"), QString());
-    } else if (event == QLatin1String("launchApp")) {
-        if (!hasData)
-            return;
-        const QString pkg = member("pkg");
-        const QString linkValue = member("linkValue");
-        if (!pkg.isEmpty() || !linkValue.isEmpty())
-            emit deepLink(pkg, member("promoPkg"), linkValue);
-    } else if (event == QLatin1String("shortcut")) {
-        if (!hasData || !data.contains(QStringLiteral("package")))
-            return;
-        const QString instance = member("instance");
-        const QString package = member("package");
-        qCInfo(lcChannel) << "[shortcut]:" << "package=" << package << ", " << "instance=" << instance;
-        emit flePlayGame(package, instance);
-    } else if (event == QLatin1String("sharemod")) {
-        if (hasData && data.contains(QStringLiteral("shareid")))
-            emit shareMod(member("shareid"));
-    }
-}
-
-void BServer::receiveCommand(const QString& text)
-{
-    if (text == QLatin1String("-farplays"))
-        return;
-    if (text == QLatin1String("-mygames"))
-        emit showGameType(IMyGame::MyGames);
-    else if (text == QLatin1String("-gamecenter"))
-        emit showGameType(IMyGame::GameCenter);
-    else if (containsNoCase(text, QStringLiteral("-fle=")))
-        emit flePlayGame(withoutNoCase(text, QStringLiteral("-fle=")), QString());
-    else if (containsNoCase(text, kLoginPageShow))
-        emit loginPageShow();
-    else if (text == QLatin1String("-remixery"))
-        emit showGameType(IMyGame::Remixery);
-    else if (containsNoCase(text, QStringLiteral("-closeLogin")))
-        emit closeLogin();
+    emit messageReceived(QTextCodec::codecForLocale()->toUnicode(bytes));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "velmoraipc_export.h"
-#include "imygame.h"
 
 #include <QHash>
 #include <QObject>
@@ -12,49 +11,35 @@
 class QLocalServer;
 class QLocalSocket;
 
-// A program's single-instance server. Each connection carries one message: its bytes are
-// gathered until the peer disconnects or stays silent for kIdleMs, then decoded with the
-// locale codec and handled once. A connection that sends more than kMaxMessageBytes is
-// dropped. Only the same user may connect. A server that Qt closed (an accept failed when
-// the process ran out of file descriptors) is noticed within kWatchMs and listens again as
-// soon as it can.
-//
-// The receive step depends on the program: the launcher's turns the message into the
-// signals below (send()); Farplay's emits playFarplay with the text unchanged.
+// A program's single-instance server, transport only: what a message means is the receiving
+// program's business (the launcher's CommandParser). Each connection carries one message:
+// its bytes are gathered until the peer disconnects or stays silent for kIdleMs, then
+// decoded with the locale codec and delivered once. A connection that sends more than
+// kMaxMessageBytes is dropped. Only the same user may connect. A server that can no longer
+// be reached (Qt closed it after an accept failed for want of file descriptors, or someone
+// removed its socket file) is noticed within kWatchMs and listens again as soon as it can.
 class VELMORAIPC_EXPORT BServer : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class Program { Launcher, Farplay };
-
     static constexpr int kIdleMs = 500;
     static constexpr qint64 kMaxMessageBytes = 1024 * 1024;
     // Rare: each check wakes an idle program, and most of an idle Farplay's wake-ups were
     // this check when it ran every second.
     static constexpr int kWatchMs = 5000;
 
-    explicit BServer(QObject* parent = nullptr, Program program = Program::Launcher);
+    explicit BServer(QObject* parent = nullptr);
     ~BServer() override;
 
     void start(const QString& name);
     bool isListening() const;
     // Stops listening and removes the server's name; connections under way are left alone.
     void stop();
-    // The launcher's receive step; fromSocket is false for the launcher's own argument.
-    void send(const QString& text, const bool fromSocket);
 
 signals:
-    void windowToTop();
-    void getSsoInfo();
-    void showGameType(IMyGame::GameType tp);
-    void flePlayGame(const QString& package, const QString& instance);
-    void deepLink(const QString& pkg, const QString& promoPkg, const QString& linkValue);
-    void loginPageShow();
-    void closeLogin();
-    void shareMod(const QString& modId);
-
-    void playFarplay(const QString& param);
+    // One whole message, decoded.
+    void messageReceived(const QString& text);
 
 private slots:
     void onNewConnection();
@@ -64,12 +49,11 @@ private:
     void gather(QLocalSocket* socket);
     void onQuiet(QLocalSocket* socket);
     void finish(QLocalSocket* socket);
-    void receiveJson(const QString& text, bool fromSocket);
-    void receiveCommand(const QString& text);
     bool listen();
     void watch();
+    // Why a server that was listening cannot be reached any more.
+    QString lossReason() const;
 
-    Program m_program;
     std::unique_ptr<QLocalServer> m_server;  // made anew by each attempt to listen
     QString m_name;
     QTimer m_watch;

@@ -7,6 +7,7 @@
 #include "bclient.h"
 #include "bevent.h"
 #include "bserver.h"
+#include "commandparser.h"
 #include "hubcore.h"
 #include "iaccount.h"
 #include "iburiedpoint.h"
@@ -74,24 +75,24 @@ void applyStyleSheet(QApplication& app)
     app.setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
-void connectServer(BServer* server, PluginManager* plugins)
+void connectCommands(CommandParser* commands, PluginManager* plugins)
 {
     if (IMainWindow* window = plugins->mainWindow()) {
         QObject* receiver = window->getObject();
-        QObject::connect(server, SIGNAL(windowToTop()), receiver, SLOT(onWindowToTop()));
-        QObject::connect(server, SIGNAL(showGameType(const IMyGame::GameType)), receiver,
+        QObject::connect(commands, SIGNAL(windowToTop()), receiver, SLOT(onWindowToTop()));
+        QObject::connect(commands, SIGNAL(showGameType(const IMyGame::GameType)), receiver,
                          SLOT(onShowGameType(const IMyGame::GameType)));
-        QObject::connect(server, SIGNAL(flePlayGame(const QString&, const QString&)), receiver,
+        QObject::connect(commands, SIGNAL(flePlayGame(const QString&, const QString&)), receiver,
                          SLOT(onFlePlayGame(const QString&, const QString&)));
-        QObject::connect(server, SIGNAL(shareMod(const QString&)), receiver, SLOT(onShareMod(const QString&)));
-        QObject::connect(server, SIGNAL(deepLink(const QString&, const QString&, const QString&)), receiver,
+        QObject::connect(commands, SIGNAL(shareMod(const QString&)), receiver, SLOT(onShareMod(const QString&)));
+        QObject::connect(commands, SIGNAL(deepLink(const QString&, const QString&, const QString&)), receiver,
                          SLOT(onDeepLink(const QString&, const QString&, const QString&)));
     }
     if (IAccount* account = plugins->account()) {
         QObject* receiver = account->getObject();
-        QObject::connect(server, SIGNAL(loginPageShow()), receiver, SLOT(onLoginPageShow()));
-        QObject::connect(server, SIGNAL(getSsoInfo()), receiver, SLOT(onGetSsoInfo()));
-        QObject::connect(server, SIGNAL(closeLogin()), receiver, SLOT(onCloseLogin()));
+        QObject::connect(commands, SIGNAL(loginPageShow()), receiver, SLOT(onLoginPageShow()));
+        QObject::connect(commands, SIGNAL(getSsoInfo()), receiver, SLOT(onGetSsoInfo()));
+        QObject::connect(commands, SIGNAL(closeLogin()), receiver, SLOT(onCloseLogin()));
     }
 }
 
@@ -197,10 +198,14 @@ int main(int argc, char** argv)
         qCWarning(lcLauncher) << "[PluginManager] a plug-in failed to start";
 
     const auto server = std::make_unique<BServer>();
-    connectServer(server.get(), plugins);
+    CommandParser commands;
+    QObject::connect(server.get(), &BServer::messageReceived, &commands,
+                     [&commands](const QString& text) { commands.send(text, true); });
+    connectCommands(&commands, plugins);
+    qCDebug(lcLauncher) << "Run Server ok";
     server->start(hubcore->getAppConfigValue(LauncherServerName).toString());
     if (argc >= 2)
-        server->send(lastArgument(argc, argv), false);
+        commands.send(lastArgument(argc, argv), false);
 
     IBuriedpoint* statistics = findPluginInterface<IBuriedpoint>(plugins, kBuriedpointPluginId);
     if (statistics)

@@ -35,7 +35,7 @@ public:
 protected:
     ScenarioDriver()
     {
-        QObject::connect(&m_launcher, &BServer::playFarplay,
+        QObject::connect(&m_launcher, &BServer::messageReceived,
                          [this](const QString& text) { m_launcherTexts.append(QStringLiteral("launcher:") + text); });
     }
 
@@ -67,7 +67,7 @@ protected:
     }
 
     TestHome m_home;
-    BServer m_launcher{nullptr, BServer::Program::Farplay};
+    BServer m_launcher;
     RecordingWidget m_recording;
     CefRefPtr<ScenarioClient> m_client{new ScenarioClient(&m_recording)};
     QStringList m_launcherTexts;

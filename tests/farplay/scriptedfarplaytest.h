@@ -13,7 +13,7 @@ class ScriptedFarplayTest : public QObject
 
 protected:
     TestHome m_home;
-    BServer m_launcher{nullptr, BServer::Program::Farplay};
+    BServer m_launcher;
 
 private slots:
     void initTestCase()

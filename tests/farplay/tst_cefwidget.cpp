@@ -154,7 +154,7 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(int, reports);
-        QSignalSpy received(&m_launcher, &BServer::playFarplay);
+        QSignalSpy received(&m_launcher, &BServer::messageReceived);
         m_widget->setLoginMode(true);
         start("https://login.game.test/");
         m_browser->mainFrame()->setUrl("https://discord.com/oauth2/authorize?client_id=42&scope=identify");
@@ -173,7 +173,7 @@ private slots:
     // still reported.
     void popupLeavesTheGameBrowserAlone()
     {
-        QSignalSpy received(&m_launcher, &BServer::playFarplay);
+        QSignalSpy received(&m_launcher, &BServer::messageReceived);
         m_widget->setLoginMode(true);
         start(kGameUrl);
         loadEnd();

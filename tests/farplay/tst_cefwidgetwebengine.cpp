@@ -103,7 +103,7 @@ private slots:
 private:
     TestHome m_home;
     LocalHttpServer m_server;
-    BServer m_launcher{nullptr, BServer::Program::Farplay};
+    BServer m_launcher;
 };
 
 VD_WEB_TEST_MAIN(TestCefWidgetWebEngine)

@@ -48,7 +48,7 @@ private slots:
         info.gameName = QStringLiteral("Sky Racer");
         info.iconPath = QStringLiteral("/tmp/any-icon.png");
         auto* dialog = new Farplay(info);
-        QSignalSpy received(&m_launcher, &BServer::playFarplay);
+        QSignalSpy received(&m_launcher, &BServer::messageReceived);
         QSignalSpy deleted(dialog, &Farplay::deleteSelf);
         const bool signIn = type.contains(QLatin1String("ogin"));
         QCOMPARE(dialog->gameTitle(), signIn ? QStringLiteral("Sign in Velmora Deck") : QStringLiteral("Sky Racer"));

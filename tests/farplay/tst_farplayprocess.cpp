@@ -74,8 +74,8 @@ private slots:
         QVERIFY(second->waitForStarted());
         QTest::qWait(1500);  // well past its start: a second start that gave up has ended by now
         QStringList received;
-        BServer first(nullptr, BServer::Program::Farplay);
-        connect(&first, &BServer::playFarplay, [&received](const QString& text) { received << text; });
+        BServer first;
+        connect(&first, &BServer::messageReceived, [&received](const QString& text) { received << text; });
         first.start(m_home->runtime() + QStringLiteral("/farplay.sock"));
         QTRY_COMPARE_WITH_TIMEOUT(received, QStringList{"late.json"}, kStartMs);
         QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, kStartMs);  // served meanwhile

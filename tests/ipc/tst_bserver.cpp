@@ -17,28 +17,11 @@ int openDescriptors()
     return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size();
 }
 
-// Every signal of a launcher server, as "name(arguments)" in the order emitted.
+// Every message the server delivers, in order.
 void record(BServer& server, QStringList& log)
 {
-    QObject::connect(&server, &BServer::windowToTop, [&log] { log << "windowToTop()"; });
-    QObject::connect(&server, &BServer::getSsoInfo, [&log] { log << "getSsoInfo()"; });
-    QObject::connect(&server, &BServer::showGameType,
-                     [&log](IMyGame::GameType type) { log << QStringLiteral("showGameType(%1)").arg(int(type)); });
-    QObject::connect(&server, &BServer::flePlayGame, [&log](const QString& package, const QString& instance) {
-        log << QStringLiteral("flePlayGame(%1,%2)").arg(package, instance);
-    });
-    QObject::connect(&server, &BServer::deepLink, [&log](const QString& pkg, const QString& promo, const QString& link) {
-        log << QStringLiteral("deepLink(%1,%2,%3)").arg(pkg, promo, link);
-    });
-    QObject::connect(&server, &BServer::loginPageShow, [&log] { log << "loginPageShow()"; });
-    QObject::connect(&server, &BServer::closeLogin, [&log] { log << "closeLogin()"; });
-    QObject::connect(&server, &BServer::shareMod,
-                     [&log](const QString& id) { log << QStringLiteral("shareMod(%1)").arg(id); });
-    QObject::connect(&server, &BServer::playFarplay,
-                     [&log](const QString& text) { log << QStringLiteral("playFarplay(%1)").arg(text.size()); });
+    QObject::connect(&server, &BServer::messageReceived, [&log](const QString& text) { log << text; });
 }
-
-const QString kTop = QStringLiteral("windowToTop()");
 
 } // namespace
 
@@ -48,76 +31,6 @@ class TestBServer : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(home.isValid()); }
-
-    void receiveStep_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("fromSocket");
-        QTest::addColumn<QStringList>("emitted");
-        const QString top = kTop;
-        QTest::newRow("NULL only raises") << "NULL" << true << QStringList{top};
-        QTest::newRow("unknown text") << "-showMainwindow" << true << QStringList{top};
-        QTest::newRow("-farplays") << "-farplays" << true << QStringList{top};
-        QTest::newRow("-mygames") << "-mygames" << true << QStringList{top, "showGameType(3)"};
-        QTest::newRow("-mygames in another case") << "-MyGames" << true << QStringList{top};
-        QTest::newRow("-gamecenter") << "-gamecenter" << true << QStringList{top, "showGameType(2)"};
-        QTest::newRow("-remixery") << "-remixery" << true << QStringList{top, "showGameType(8)"};
-        QTest::newRow("-fle=") << "-fle=com.demo.game" << true << QStringList{top, "flePlayGame(com.demo.game,)"};
-        QTest::newRow("-FLE= anywhere, every one removed")
-            << "x-FLE=com.a-fle=b" << true << QStringList{top, "flePlayGame(xcom.ab,)"};
-        QTest::newRow("-loginPageShow does not raise") << "-loginPageShow" << true << QStringList{"loginPageShow()"};
-        QTest::newRow("-LOGINPAGESHOW inside") << "x-LOGINPAGESHOWx" << true << QStringList{"loginPageShow()"};
-        QTest::newRow("-closeLogin raises first") << "-closeLogin" << true << QStringList{top, "closeLogin()"};
-        QTest::newRow("-fle= wins over -closeLogin") << "-fle=-closeLogin" << true
-                                                     << QStringList{top, "flePlayGame(-closeLogin,)"};
-        QTest::newRow("accountEvoke over the socket")
-            << R"(VelmoraDeck:{"event":"accountEvoke"})" << true << QStringList{top, "getSsoInfo()"};
-        QTest::newRow("accountEvoke as own argument")
-            << R"(VelmoraDeck:{"event":"accountEvoke"})" << false << QStringList{top};
-        QTest::newRow("webfle") << R"(VelmoraDeck:{"event":"webfle","data":{"package":"com.p"}})" << true
-                                << QStringList{top, "flePlayGame(com.p,)"};
-        QTest::newRow("webfle without package") << R"(VelmoraDeck:{"event":"webfle","data":{}})" << true
-                                                << QStringList{top};
-        QTest::newRow("launchApp, link only, lower-case prefix")
-            << R"(velmoradeck:{"event":"launchApp","data":{"linkValue":"go/1"}})" << true
-            << QStringList{top, "deepLink(,,go/1)"};
-        QTest::newRow("launchApp full")
-            << R"(VelmoraDeck:{"event":"launchApp","data":{"pkg":"a","promoPkg":"b","linkValue":"c"}})" << true
-            << QStringList{top, "deepLink(a,b,c)"};
-        QTest::newRow("launchApp with neither") << R"(VelmoraDeck:{"event":"launchApp","data":{"promoPkg":"b"}})"
-                                                << true << QStringList{top};
-        QTest::newRow("launchApp without data") << R"(VelmoraDeck:{"event":"launchApp"})" << true << QStringList{top};
-        QTest::newRow("shortcut") << R"(VelmoraDeck:{"event":"shortcut","data":{"package":"p","instance":"i1"}})"
-                                  << true << QStringList{top, "flePlayGame(p,i1)"};
-        QTest::newRow("shortcut without instance") << R"(VelmoraDeck:{"event":"shortcut","data":{"package":"p"}})"
-                                                   << true << QStringList{top, "flePlayGame(p,)"};
-        QTest::newRow("sharemod") << R"(VelmoraDeck:{"event":"sharemod","data":{"shareid":"s9"}})" << true
-                                  << QStringList{top, "shareMod(s9)"};
-        QTest::newRow("sharemod without shareid") << R"(VelmoraDeck:{"event":"sharemod","data":{"id":"s9"}})" << true
-                                                  << QStringList{top};
-        QTest::newRow("non-string value reads empty")
-            << R"(VelmoraDeck:{"event":"webfle","data":{"package":7}})" << true << QStringList{top, "flePlayGame(,)"};
-        QTest::newRow("event compared exactly") << R"(VelmoraDeck:{"event":"AccountEvoke"})" << true
-                                                << QStringList{top};
-        QTest::newRow("malformed JSON") << R"(VelmoraDeck:{"event":)" << true << QStringList{top};
-        QTest::newRow("prefix and -loginPageShow: JSON only")
-            << R"(VelmoraDeck:{"event":"sharemod","data":{"shareid":"-loginPageShow"}})" << true
-            << QStringList{"shareMod(-loginPageShow)"};
-        QTest::newRow("every prefix removed")
-            << R"(VelmoraDeck:{"event":"webfle","data":{"package":"VELMORADECK:x"}})" << true
-            << QStringList{top, "flePlayGame(x,)"};
-    }
-    void receiveStep()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, fromSocket);
-        QFETCH(QStringList, emitted);
-        BServer server;
-        QStringList log;
-        record(server, log);
-        server.send(text, fromSocket);
-        QCOMPARE(log, emitted);
-    }
 
     void wholeMessagePerConnection_data()
     {
@@ -133,8 +46,8 @@ private slots:
         QFETCH(QList<QByteArray>, writes);
         QFETCH(QString, expected);
         QStringList texts;
-        BServer farplay(nullptr, BServer::Program::Farplay);
-        connect(&farplay, &BServer::playFarplay, [&texts](const QString& text) { texts << text; });
+        BServer farplay;
+        connect(&farplay, &BServer::messageReceived, [&texts](const QString& text) { texts << text; });
         const QString name = home.runtime() + QStringLiteral("/split.sock");
         farplay.start(name);
 
@@ -157,8 +70,8 @@ private slots:
     void idleTimeOutReadsWhatHasArrived()
     {
         QStringList texts;
-        BServer farplay(nullptr, BServer::Program::Farplay);
-        connect(&farplay, &BServer::playFarplay, [&texts](const QString& text) { texts << text; });
+        BServer farplay;
+        connect(&farplay, &BServer::messageReceived, [&texts](const QString& text) { texts << text; });
         const QString name = home.runtime() + QStringLiteral("/busy.sock");
         farplay.start(name);
 
@@ -217,7 +130,28 @@ private slots:
         BClient client;
         QVERIFY(client.connectServer(name));
         QVERIFY(client.sendMessage(QStringLiteral("-mygames")));
-        QTRY_COMPARE(log, (QStringList{kTop, "showGameType(3)"}));
+        QTRY_COMPARE(log, QStringList{"-mygames"});
+    }
+
+    // A clean-up of the runtime folder removes the socket file: the server says what happened
+    // (not a want of file descriptors) and listens again.
+    void listensAgainAfterItsSocketFileIsRemoved()
+    {
+        BServer server;
+        QStringList log;
+        record(server, log);
+        const QString name = home.runtime() + QStringLiteral("/removed.sock");
+        server.start(name);
+        LogCapture warnings;
+        QVERIFY(QFile::remove(name));
+        QTRY_COMPARE_WITH_TIMEOUT(warnings.count(QStringLiteral("its socket file was removed by another program")), 1,
+                                  4 * BServer::kWatchMs);
+        QCOMPARE(warnings.count(QStringLiteral("file descriptors")), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(server.isListening(), 4 * BServer::kWatchMs);
+        BClient client;
+        QVERIFY(client.connectServer(name));
+        QVERIFY(client.sendMessage(QStringLiteral("-mygames")));
+        QTRY_COMPARE(log, QStringList{"-mygames"});
     }
 
     void largeRequestArrivesWholeAndOnce()
@@ -235,15 +169,15 @@ private slots:
             client.sendMessage(text);
         });
         sender->start();
-        QTRY_COMPARE_WITH_TIMEOUT(log.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.size(), 1, 10000);
         QVERIFY(sender->wait(10000));
         delete sender;
-        QCOMPARE(log, (QStringList{kTop, QStringLiteral("shareMod(%1)").arg(shareId)}));
+        QCOMPARE(log, QStringList{text});
     }
 
     void oversizedMessageIsDropped()
     {
-        BServer server(nullptr, BServer::Program::Farplay);
+        BServer server;
         QStringList log;
         record(server, log);
         const QString name = home.runtime() + QStringLiteral("/flood.sock");
@@ -276,7 +210,7 @@ private slots:
             client.sendMessage(QStringLiteral("-gamecenter"));
         });
         sender->start();
-        QTRY_COMPARE_WITH_TIMEOUT(log, (QStringList{kTop, "showGameType(2)"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log, QStringList{"-gamecenter"}, 10000);
         QVERIFY(sender->wait(10000));
         delete sender;
     }
