@@ -7,7 +7,9 @@
 #include "bclient.h"
 #include "bevent.h"
 #include "bserver.h"
+#include "crashhandler.h"
 #include "commandparser.h"
+#include "filewatcher.h"
 #include "hubcore.h"
 #include "iaccount.h"
 #include "iburiedpoint.h"
@@ -26,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkProxyFactory>
 #include <QProcess>
 #include <QTextCodec>
@@ -44,6 +47,8 @@ Q_DECL_EXPORT quint32 AmdPowerXpressRequestHighPerformance = 1;
 namespace {
 
 constexpr int kRestartCode = 773;
+// The start ended with no main window while plug-ins were missing: the user was shown why.
+constexpr int kStartFailedCode = 2;
 constexpr int kStatisticsFlushMs = 2000;
 constexpr int kStatisticsPollMs = 100;
 
@@ -163,6 +168,9 @@ int main(int argc, char** argv)
     loadLauncherSettings();
     Log::instance()->start();
     Log::enableConsoleOutput = true;
+    CrashHandler::install(QFileInfo(Log::instance()->filePath()).absolutePath() + QStringLiteral("/crashes"),
+                          QCoreApplication::applicationName(),
+                          Hubcore::instance()->getAppConfigValue(InstallVersion).toString());
     Language::instance()->init();
     QThreadPool::globalInstance()->setMaxThreadCount(100);
     setWebEngineEnvironment();
@@ -196,6 +204,13 @@ int main(int argc, char** argv)
         app.mainWindow->preInit(1);
     if (!plugins->startPlugins())
         qCWarning(lcLauncher) << "[PluginManager] a plug-in failed to start";
+    if (!app.mainWindow) {
+        // No one else would follow the control file's exit request.
+        QObject::connect(FileWatcher::instance(), &FileWatcher::fileEvent, &app, [](FileWatcher::FileEvent event) {
+            if (event == FileWatcher::Exit)
+                QCoreApplication::exit(0);
+        });
+    }
 
     const auto server = std::make_unique<BServer>();
     CommandParser commands;
@@ -219,6 +234,8 @@ int main(int argc, char** argv)
         flushStatistics(statistics);
     app.mainWindow = nullptr;  // released with the plug-ins
     plugins->releasePlugins();
+    if (plugins->startFailed())
+        return kStartFailedCode;
     if (exitCode == kRestartCode) {
         mutex.close();
         QProcess::startDetached(QCoreApplication::applicationFilePath(), {});

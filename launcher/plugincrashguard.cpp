@@ -2,6 +2,7 @@
 
 #include "hubcore.h"
 #include "launcherlogging.h"
+#include "platform.h"
 
 #include <QDebug>
 #include <QDir>
@@ -12,41 +13,53 @@
 
 namespace {
 
-const QString kUnderWay = QStringLiteral("underWay");
 const QString kSetAside = QStringLiteral("setAside");
-const QString kLibrary = QStringLiteral("library");
+const QString kMainWindowLibrary = QStringLiteral("mainWindowLibrary");
 const QString kStep = QStringLiteral("step");
+const QString kReport = QStringLiteral("report");
 const QString kTold = QStringLiteral("told");
+const QString kSize = QStringLiteral("size");
+const QString kModified = QStringLiteral("modified");
 
 } // namespace
 
 PluginCrashGuard::PluginCrashGuard()
     : m_stateFile(Hubcore::instance()->dataFolderPath() + QStringLiteral("/plugins.json"))
+    , m_recordFile(Hubcore::instance()->dataFolderPath() + QStringLiteral("/plugins.crash"))
 {
 }
 
 void PluginCrashGuard::load()
 {
-    QFile file(m_stateFile);
-    if (!QFileInfo(m_stateFile).isFile() || !file.open(QIODevice::ReadOnly))
-        return;  // none yet, or not ours to read
-    QJsonParseError error;
-    const QJsonObject state = QJsonDocument::fromJson(file.read(1024 * 1024), &error).object();
-    if (error.error != QJsonParseError::NoError) {
-        qCWarning(lcPluginManager) << "[PluginManager] plug-in state unreadable, started afresh:" << m_stateFile;
+    QDir().mkpath(QFileInfo(m_stateFile).absolutePath());
+    QString error;
+    const QByteArray content = Platform::readPlainFile(m_stateFile, 1024 * 1024, &error);
+    if (!content.isEmpty()) {
+        QJsonParseError parsed;
+        const QJsonObject state = QJsonDocument::fromJson(content, &parsed).object();
+        if (parsed.error == QJsonParseError::NoError) {
+            m_setAside = state.value(kSetAside).toObject();
+            m_mainWindowLibrary = state.value(kMainWindowLibrary).toString();
+        } else {
+            qCWarning(lcPluginManager) << "[PluginManager] plug-in state unreadable, started afresh:" << m_stateFile;
+        }
+    }
+
+    m_lastCrash = CrashHandler::takeRecord(m_recordFile);
+    if (m_lastCrash.library.isEmpty())
+        return;  // no crash, or none in a plug-in's step
+    if (m_lastCrash.library == m_mainWindowLibrary) {
+        qCWarning(lcPluginManager) << "[PluginManager] the last run crashed during" << m_lastCrash.step << "of the main window"
+                                   << m_lastCrash.library << "- tried again";
         return;
     }
-    m_setAside = state.value(kSetAside).toObject();
-    const QJsonObject underWay = state.value(kUnderWay).toObject();
-    const QString library = underWay.value(kLibrary).toString();
-    if (library.isEmpty())
-        return;
-    QJsonObject entry = fileIdentity(library);
-    entry.insert(kStep, underWay.value(kStep).toString());
+    QJsonObject entry = fileIdentity(m_lastCrash.library);
+    entry.insert(kStep, m_lastCrash.step);
+    entry.insert(kReport, m_lastCrash.report);
     entry.insert(kTold, false);
-    m_setAside.insert(library, entry);
-    qCWarning(lcPluginManager) << "[PluginManager] the last run ended during" << underWay.value(kStep).toString() << "of" << library
-               << "- set aside until it changes";
+    m_setAside.insert(m_lastCrash.library, entry);
+    qCWarning(lcPluginManager) << "[PluginManager] the last run crashed during" << m_lastCrash.step << "of"
+                               << m_lastCrash.library << "- set aside until it changes";
     save();
 }
 
@@ -56,59 +69,75 @@ QString PluginCrashGuard::setAsideReason(const QString& path)
         return {};
     const QJsonObject entry = m_setAside.value(path).toObject();
     const QJsonObject now = fileIdentity(path);
-    if (entry.value(QStringLiteral("size")) != now.value(QStringLiteral("size"))
-        || entry.value(QStringLiteral("modified")) != now.value(QStringLiteral("modified"))) {
+    if (entry.value(kSize) != now.value(kSize) || entry.value(kModified) != now.value(kModified)) {
         qCInfo(lcPluginManager) << "[PluginManager]" << path << "has changed since it was set aside: tried again";
         m_setAside.remove(path);
         save();
         return {};
     }
-    return QStringLiteral("crashed the launcher during %1").arg(entry.value(kStep).toString());
+    QString reason = QStringLiteral("crashed the launcher during %1").arg(entry.value(kStep).toString());
+    const QString report = entry.value(kReport).toString();
+    if (!report.isEmpty())
+        reason += QStringLiteral(" (crash report %1)").arg(report);
+    return reason;
 }
 
-qint64 PluginCrashGuard::run(const QString& path, const QString& step, const std::function<void()>& code)
+qint64 PluginCrashGuard::run(const QString& path, const char* step, const std::function<void()>& code)
 {
     QElapsedTimer clock;
     clock.start();
-    write({{kSetAside, m_setAside}, {kUnderWay, QJsonObject{{kLibrary, path}, {kStep, step}}}});
+    CrashHandler::beginStep(step, path);
     code();
-    save();  // the step is over
+    CrashHandler::endStep();
     return clock.elapsed();
 }
 
-QStringList PluginCrashGuard::takeUntold()
+void PluginCrashGuard::setMainWindowLibrary(const QString& path)
 {
-    QStringList untold;
+    if (path == m_mainWindowLibrary)
+        return;
+    m_mainWindowLibrary = path;
+    save();
+}
+
+bool PluginCrashGuard::mainWindowCrashed() const
+{
+    return !m_lastCrash.library.isEmpty() && m_lastCrash.library == m_mainWindowLibrary;
+}
+
+QStringList PluginCrashGuard::untold() const
+{
+    QStringList libraries;
     for (auto it = m_setAside.begin(); it != m_setAside.end(); ++it) {
-        QJsonObject entry = it.value().toObject();
-        if (entry.value(kTold).toBool())
-            continue;
-        untold.append(it.key());
-        entry.insert(kTold, true);
-        it.value() = entry;
+        if (!it.value().toObject().value(kTold).toBool())
+            libraries.append(it.key());
     }
-    if (!untold.isEmpty())
+    return libraries;
+}
+
+void PluginCrashGuard::setTold(const QStringList& libraries)
+{
+    for (const QString& library : libraries) {
+        QJsonObject entry = m_setAside.value(library).toObject();
+        entry.insert(kTold, true);
+        m_setAside.insert(library, entry);
+    }
+    if (!libraries.isEmpty())
         save();
-    return untold;
 }
 
 QJsonObject PluginCrashGuard::fileIdentity(const QString& path)
 {
     const QFileInfo info(path);
-    return {{QStringLiteral("size"), double(info.size())},
-            {QStringLiteral("modified"), info.lastModified().toUTC().toString(Qt::ISODateWithMs)}};
+    return {{kSize, double(info.size())}, {kModified, info.lastModified().toUTC().toString(Qt::ISODateWithMs)}};
 }
 
 void PluginCrashGuard::save() const
 {
-    write({{kSetAside, m_setAside}});
-}
-
-void PluginCrashGuard::write(const QJsonObject& state) const
-{
-    // Replaced whole, so a crash while writing leaves the previous state.
+    // Replaced whole, so a crash while writing leaves the previous state. Written only when
+    // something changed: after a crash, a notice or a new main-window library.
     QSaveFile file(m_stateFile);
-    QDir().mkpath(QFileInfo(m_stateFile).absolutePath());
+    const QJsonObject state{{kSetAside, m_setAside}, {kMainWindowLibrary, m_mainWindowLibrary}};
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state).toJson(QJsonDocument::Compact)) < 0
         || !file.commit())
         qCWarning(lcPluginManager) << "[PluginManager] cannot write the plug-in state" << m_stateFile;

@@ -1,41 +1,58 @@
 #pragma once
 
+#include "crashhandler.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-// Sets aside a plug-in library that crashed the launcher. Before each step of a library's
-// life that runs its code (load, prepare, init, start) the step is written to a small state
-// file in the data folder, and cleared after it; a step still written when the next
-// launcher starts is the last run's crash, and that library is set aside. A set-aside
-// library is tried again once its file has changed (size or modification time). Main
-// thread only.
+// Sets aside a plug-in library that crashed the launcher. The step a library's code runs in
+// (load, prepare, init, start) is kept in memory only (CrashHandler::beginStep): a real
+// crash (a fault or an abort) writes it to the crash record "plugins.crash" in the data
+// folder, with the crash report's path; a normal end, a log-out (SIGTERM) or a kill leaves
+// nothing. The next start reads the record and sets that library aside until its file
+// changes (size or modification time), and keeps that in "plugins.json".
+//
+// The main window's library, as any earlier start found it, is never set aside: without it
+// the launcher would run with nothing to show. After a crash in it, it is tried again and
+// the user is told. Main thread only.
 class PluginCrashGuard
 {
 public:
-    // The state file is "<data folder>/plugins.json".
     PluginCrashGuard();
 
-    // Reads the state file; a step left in it sets its library aside.
+    // Reads the state file and takes the crash record of the last run.
     void load();
     // Why the library at path is set aside ("crashed the launcher during init"), or empty
     // when it may be loaded; a set-aside library whose file changed is forgotten here.
     QString setAsideReason(const QString& path);
 
-    // Runs code, one step of the library at path, as a step that sets the library aside if
-    // the process dies in it; the step's time in milliseconds.
-    qint64 run(const QString& path, const QString& step, const std::function<void()>& code);
+    // Runs code, one step of the library at path, as a step a crash would name; the step's
+    // time in milliseconds. step is a string literal.
+    qint64 run(const QString& path, const char* step, const std::function<void()>& code);
 
-    // The set-aside libraries the user has not been told about, which now count as told.
-    QStringList takeUntold();
+    // The library the main window came from in this start; remembered for the next ones.
+    void setMainWindowLibrary(const QString& path);
+
+    // What the last run's crash recorded; empty when it did not crash.
+    const CrashHandler::Record& lastCrash() const { return m_lastCrash; }
+    // Whether the last run crashed in a step of the main window's library.
+    bool mainWindowCrashed() const;
+
+    // The set-aside libraries the user has not been told about yet.
+    QStringList untold() const;
+    // The user has seen the notice about these libraries.
+    void setTold(const QStringList& libraries);
 
 private:
     static QJsonObject fileIdentity(const QString& path);
     void save() const;
-    void write(const QJsonObject& state) const;
 
     QString m_stateFile;
-    QJsonObject m_setAside;  // library path -> {size, modified, step, told}
+    QString m_recordFile;
+    CrashHandler::Record m_lastCrash;
+    QString m_mainWindowLibrary;
+    QJsonObject m_setAside;  // library path -> {size, modified, step, report, told}
 };

@@ -5,7 +5,9 @@
 #include "iaccount.h"
 #include "imainwindow.h"
 #include "iplugin.h"
+#include "iusernotice.h"
 #include "launcherlogging.h"
+#include "noticebox.h"
 #include "pluginids.h"
 #include "plugininfo.h"
 #include "pluginlookup.h"
@@ -46,6 +48,8 @@ bool PluginManager::loadPlugins()
         if (QLibrary::isLibrary(path))
             loadPlugin(path);
     }
+    if (IPlugin* window = getPlugin(kMainWindowPluginId))
+        m_guard.setMainWindowLibrary(findRegistered(window)->loader->fileName());
     return !m_registry.isEmpty();
 }
 
@@ -54,15 +58,17 @@ bool PluginManager::loadPlugin(const QString& path)
     m_statuses.append(PluginStatus());
     PluginStatus& status = m_statuses.last();
     status.file = QFileInfo(path).fileName();
-    const QString setAside = m_guard.setAsideReason(path);
+    // Every name of a library (its versioned links) stands for the one file, as its loader's.
+    const QString library = QFileInfo(path).canonicalFilePath();
+    const QString setAside = m_guard.setAsideReason(library);
     if (!setAside.isEmpty()) {
-        qCWarning(lcPluginManager) << "[PluginManager] set aside:" << path << setAside << "last time";
+        qCWarning(lcPluginManager) << "[PluginManager] set aside:" << path << setAside;
         status.state = PluginStatus::State::SetAside;
-        status.reason = setAside + QStringLiteral(" last time");
+        status.reason = setAside;
         return false;
     }
     bool registered = false;
-    status.loadMs = m_guard.run(path, QStringLiteral("load"), [&] { registered = registerLibrary(path, status); });
+    status.loadMs = m_guard.run(library, "load", [&] { registered = registerLibrary(path, status); });
     if (!registered)
         status.state = PluginStatus::State::Failed;
     return registered;
@@ -117,7 +123,7 @@ bool PluginManager::initPlugins()
         const PluginEntry entry = m_registry.value(uuid);
         int order = 500;
         bool prepared = false;
-        m_guard.run(entry.loader->fileName(), QStringLiteral("prepare"),
+        m_guard.run(entry.loader->fileName(), "prepare",
                     [&] { prepared = entry.plugin->prepare(this, &order); });
         PluginStatus& status = m_statuses[entry.status];
         if (prepared) {
@@ -134,12 +140,12 @@ bool PluginManager::initPlugins()
         const QString file = entry.loader->fileName();
         qCInfo(lcPluginManager) << "[booting time][start]: [init plugin] " << file;
         PluginStatus& status = m_statuses[entry.status];
-        status.initMs = m_guard.run(file, QStringLiteral("init"), [&entry] { entry.plugin->init(); });
+        status.initMs = m_guard.run(file, "init", [&entry] { entry.plugin->init(); });
         status.state = PluginStatus::State::Initialised;
         qCInfo(lcPluginManager) << "[booting time][finish]: [init plugin] " << file;
     }
     for (const PluginEntry& entry : qAsConst(ordered))
-        m_guard.run(entry.loader->fileName(), QStringLiteral("init"), [&entry] { entry.plugin->initFinished(); });
+        m_guard.run(entry.loader->fileName(), "init", [&entry] { entry.plugin->initFinished(); });
     return true;
 }
 
@@ -151,7 +157,7 @@ bool PluginManager::startPlugins()
         qCInfo(lcPluginManager) << "[booting time][start]: [start plugin] " << entry.loader->fileName();
         bool started = false;
         PluginStatus& status = m_statuses[entry.status];
-        status.startMs = m_guard.run(entry.loader->fileName(), QStringLiteral("start"),
+        status.startMs = m_guard.run(entry.loader->fileName(), "start",
                                      [&] { started = entry.plugin->start(); });
         status.state = started ? PluginStatus::State::Started : PluginStatus::State::Failed;
         if (!started)
@@ -168,22 +174,59 @@ void PluginManager::reportStartUp()
     qCInfo(lcPluginManager) << "[PluginManager] start-up summary:" << m_statuses.size() << "plug-in libraries";
     for (const PluginStatus& status : qAsConst(m_statuses))
         qCInfo(lcPluginManager).noquote() << "[PluginManager]  " << status.describe();
+    const CrashHandler::Record& crash = m_guard.lastCrash();
+    if (!crash.isEmpty()) {
+        const QString where = crash.step.isEmpty()
+            ? QString()
+            : QStringLiteral(" during %1 of %2").arg(crash.step, QFileInfo(crash.library).fileName());
+        qCWarning(lcPluginManager).noquote() << QStringLiteral("[PluginManager]   the last run crashed (%1)%2, crash report %3")
+                                                    .arg(crash.signal, where, crash.report);
+    }
+    tellUser();
+}
 
-    const QStringList untold = m_guard.takeUntold();
+void PluginManager::tellUser()
+{
+    const CrashHandler::Record& crash = m_guard.lastCrash();
+    if (m_guard.mainWindowCrashed()) {
+        NoticeBox::show(tr("Velmora Deck stopped unexpectedly last time, during the %1 step of its main window (%2). "
+                           "It has been started again.\n\nCrash report: %3")
+                            .arg(crash.step, QFileInfo(crash.library).fileName(), crash.report));
+    }
+    const QStringList untold = m_guard.untold();
+    IMainWindow* window = mainWindow();
+    if (!window) {
+        QStringList problems;
+        for (const PluginStatus& status : qAsConst(m_statuses)) {
+            if (status.state == PluginStatus::State::SetAside || status.state == PluginStatus::State::Failed)
+                problems.append(status.describe());
+        }
+        // A program folder without a main window keeps running; one that lost it cannot show
+        // anything, so the user hears why.
+        if (problems.isEmpty())
+            return;
+        m_startFailed = true;
+        const QString text = tr("Velmora Deck cannot show its main window. These plug-ins did not start:\n\n%1\n\n"
+                                "A plug-in set aside after a crash is tried again once it is updated.")
+                                 .arg(problems.join(QLatin1Char('\n')));
+        if (NoticeBox::show(text))
+            m_guard.setTold(untold);
+        return;
+    }
     if (untold.isEmpty())
         return;
     QStringList names;
     for (const QString& path : untold)
         names.append(QFileInfo(path).fileName());
-    const QString notice = QCoreApplication::translate(
-        "PluginManager", "Set aside because it stopped Velmora Deck last time: %1. It is tried again once it is updated.")
-                               .arg(names.join(QStringLiteral(", ")));
+    const QString notice =
+        tr("Set aside because it stopped Velmora Deck last time: %1. It is tried again once it is updated.")
+            .arg(names.join(QStringLiteral(", ")));
     qCWarning(lcPluginManager).noquote() << "[PluginManager]" << notice;
-    IMainWindow* window = mainWindow();
-    QObject* windowObject = window ? window->getObject() : nullptr;
-    // The platform's main window may show notices; without one the log line is all.
-    if (windowObject && windowObject->metaObject()->indexOfMethod("showNotice(QString)") >= 0)
-        QMetaObject::invokeMethod(windowObject, "showNotice", Q_ARG(QString, notice));
+    // The main window tells the user when it can; when it cannot (no notices, not showing),
+    // the launcher's own box does.
+    auto* board = qobject_cast<IUserNotice*>(window->getObject());
+    if ((board && board->showNotice(notice)) || NoticeBox::show(notice))
+        m_guard.setTold(untold);
 }
 
 void PluginManager::releasePlugins()

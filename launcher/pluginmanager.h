@@ -19,7 +19,9 @@ struct PluginInfo;
 // Loads the plug-ins of the program folder's "xplugins", keeps them by uuid and drives
 // their life cycle. Each library has a status (how far it got and why not further), logged
 // as a summary after the start; a library that crashed the launcher last time is set aside
-// (PluginCrashGuard) and the user told once. Main thread only.
+// (PluginCrashGuard) and the user told once, through the main window (IUserNotice) or the
+// launcher's own box. A start that ends with no main window while a library was set aside
+// or failed tells the user why in the launcher's own box. Main thread only.
 class PluginManager : public QObject, public IPluginManager
 {
     Q_OBJECT
@@ -36,9 +38,13 @@ public:
     // Whether at least one plug-in was loaded.
     bool loadPlugins();
     bool initPlugins();
-    // Also logs the start-up summary and tells of the set-aside libraries.
+    // Also logs the start-up summary and tells the user what went wrong.
     bool startPlugins();
     void releasePlugins();
+
+    // Whether the start ended with no main window while a library was set aside or failed:
+    // the user was shown why, and the launcher ends with an error once that box is closed.
+    bool startFailed() const { return m_startFailed; }
 
     const QList<PluginStatus>& statuses() const { return m_statuses; }
 
@@ -68,10 +74,12 @@ private:
     // Loads the library and registers its plug-in; false, with the reason, when it gives none.
     bool registerLibrary(const QString& path, PluginStatus& status);
     void reportStartUp();
+    void tellUser();
 
     QString m_folder;
     PluginCrashGuard m_guard;
     QList<PluginStatus> m_statuses;
     QHash<QString, PluginEntry> m_registry;
     QList<PluginEntry> m_released;
+    bool m_startFailed = false;
 };

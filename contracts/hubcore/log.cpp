@@ -40,6 +40,21 @@ QByteArray threadName()
     return "0x" + QByteArray::number(quintptr(QThread::currentThreadId()), 16);
 }
 
+// "2026-12-11 12:00:00.123" in local time. The date and time to the second are formatted once
+// a second (per thread): the full conversion took most of the time of a line.
+QByteArray timeStamp()
+{
+    thread_local qint64 cachedSecond = -1;
+    thread_local QByteArray cachedText;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = now / 1000;
+    if (second != cachedSecond) {
+        cachedSecond = second;
+        cachedText = QDateTime::fromSecsSinceEpoch(second).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.")).toUtf8();
+    }
+    return cachedText + QByteArray::number(now % 1000).rightJustified(3, '0');
+}
+
 // The lock another process holds is asked for again after this long, not for every line.
 constexpr qint64 kRotationRetryMs = 1000;
 
@@ -106,8 +121,8 @@ void Log::stop()
 void Log::handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     const QByteArray category = context.category ? QByteArray(context.category) : QByteArrayLiteral("default");
-    const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8()
-        + ' ' + levelName(type) + " [" + threadName() + "] " + category + ": " + text.toUtf8() + '\n';
+    const QByteArray line = timeStamp() + ' ' + levelName(type) + " [" + threadName() + "] " + category + ": "
+        + text.toUtf8() + '\n';
     instance()->write(line);
     if (enableConsoleOutput || type == QtFatalMsg) {
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);

@@ -233,11 +233,13 @@ void MainWindowStandin::onDeepLink(const QString& action, const QString& first, 
     showNotice(tr("Link: %1 %2 %3").arg(action, first, second).trimmed());
 }
 
-void MainWindowStandin::showNotice(const QString& text)
+bool MainWindowStandin::showNotice(const QString& text)
 {
     record(QStringLiteral("showNotice"), {text});
-    if (m_window)
-        m_window->showNotice(text);
+    if (!m_window)
+        return false;
+    m_window->showNotice(text);
+    return m_window->isVisible();
 }
 
 IRemixery* MainWindowStandin::remixery() const

@@ -3,6 +3,7 @@
 #include "accountinfo.h"
 #include "imainwindow.h"
 #include "imygame.h"
+#include "iusernotice.h"
 #include "standinplugin.h"
 
 #include <QObject>
@@ -17,11 +18,11 @@ class QSplashScreen;
 // follows the launcher server's signals, and ends the application when asked to quit.
 // With VELMORA_SCREENSHOT set to a file name it saves the window there once the Remixery
 // page has shown, and quits.
-class MainWindowStandin : public QObject, public StandinPlugin, public IMainWindow
+class MainWindowStandin : public QObject, public StandinPlugin, public IMainWindow, public IUserNotice
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "HXL.IPlugin/1.0")
-    Q_INTERFACES(IPlugin IMainWindow)
+    Q_INTERFACES(IPlugin IMainWindow IUserNotice)
 
 public:
     static constexpr int kSplashLimitMs = 30000;
@@ -40,6 +41,7 @@ public:
     void quitRequested() override;
     void searchInGooglePlay(const QString& query) override;
     void showRealSearchResult(const QList<SearchResultApp>& results, QVariant context) override;
+    bool showNotice(const QString& text) override;
 
 public slots:
     void onWindowToTop();
@@ -47,7 +49,6 @@ public slots:
     void onFlePlayGame(const QString& package, const QString& source);
     void onShareMod(const QString& share);
     void onDeepLink(const QString& action, const QString& first, const QString& second);
-    void showNotice(const QString& text);
 
 protected:
     void onStart() override;

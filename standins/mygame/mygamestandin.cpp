@@ -3,6 +3,7 @@
 #include "democatalog.h"
 #include "hubcore.h"
 #include "imainwindow.h"
+#include "iusernotice.h"
 #include "platform.h"
 #include "pluginids.h"
 #include "pluginlookup.h"
@@ -182,7 +183,6 @@ void MyGameStandin::startFarplay(const AppEntry& app)
 
 void MyGameStandin::notify(const QString& text)
 {
-    IMainWindow* mainWindow = findPluginInterface<IMainWindow>(manager(), kMainWindowPluginId);
-    if (mainWindow && mainWindow->getObject())
-        QMetaObject::invokeMethod(mainWindow->getObject(), "showNotice", Q_ARG(QString, text));
+    if (auto* board = findPluginInterface<IUserNotice>(manager(), kMainWindowPluginId))
+        board->showNotice(text);
 }

@@ -7,6 +7,7 @@
 #include "imainwindow.h"
 #include "imygame.h"
 #include "iplugin.h"
+#include "iusernotice.h"
 #include "simpleplugin.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,12 @@ void journal(const QString& line)
 class JournaledPlugin : public SimplePlugin
 {
 public:
-    explicit JournaledPlugin(QObject* object) : SimplePlugin(object, QUuid(QStringLiteral(TP_UUID))) {}
+    explicit JournaledPlugin(QObject* object) : SimplePlugin(object, QUuid(QStringLiteral(TP_UUID)))
+    {
+        // A library that crashes as it is loaded, before anyone knows what it holds.
+        if (qEnvironmentVariable("VD_TEST_CRASH_IN_LOAD") == QLatin1String(TP_NAME))
+            std::abort();
+    }
 
     bool prepare(IPluginManager*, int* order) override
     {
@@ -43,8 +49,9 @@ public:
     bool init() override
     {
         journal(QStringLiteral("init"));
-        if (TP_ABORT)
-            std::abort();  // a plug-in that takes the launcher down with it
+        // A plug-in that takes the launcher down with it: always, or this start only.
+        if (TP_ABORT || qEnvironmentVariable("VD_TEST_CRASH_IN_INIT") == QLatin1String(TP_NAME))
+            std::abort();
         if (const int slow = qEnvironmentVariableIntValue("VD_TEST_SLOW_INIT_MS"); slow > 0 && TP_SLOW)
             QThread::msleep(ulong(slow));
         return true;
@@ -70,12 +77,12 @@ public:
 
 #if TP_ROLE == 1
 // Ends the event loop with VD_TEST_EXIT_CODE once, the first time any launcher starts it
-// (a marker file beside the journal remembers); later starts end with 0.
-class TestPlugin : public QObject, public JournaledPlugin, public IMainWindow
+// (a marker file beside the journal remembers); later starts end with 0. Shows notices.
+class TestPlugin : public QObject, public JournaledPlugin, public IMainWindow, public IUserNotice
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "HXL.IPlugin/1.0")
-    Q_INTERFACES(IPlugin IMainWindow)
+    Q_INTERFACES(IPlugin IMainWindow IUserNotice)
 
 public:
     TestPlugin() : JournaledPlugin(this) {}
@@ -115,7 +122,11 @@ public slots:
         journal(QStringLiteral("onFlePlayGame %1|%2").arg(package, instance));
     }
     void onShareMod(const QString& id) { journal(QStringLiteral("onShareMod %1").arg(id)); }
-    void showNotice(const QString& text) { journal(QStringLiteral("showNotice %1").arg(text)); }
+    bool showNotice(const QString& text) override
+    {
+        journal(QStringLiteral("showNotice %1").arg(text));
+        return true;
+    }
     void onDeepLink(const QString& pkg, const QString& promo, const QString& link)
     {
         journal(QStringLiteral("onDeepLink %1|%2|%3").arg(pkg, promo, link));

@@ -102,6 +102,7 @@ private slots:
     {
         // Each test starts with no launcher and no stale state.
         QDir(home.runtime()).removeRecursively();
+        QDir(home.data()).removeRecursively();
         QDir().mkpath(home.runtime());
         QFile::setPermissions(home.runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile::remove(logPath());
@@ -267,7 +268,7 @@ private slots:
     }
 
     // A plug-in that crashed the launcher is left out of the next starts, with one notice,
-    // until its file changes.
+    // until its file changes; the crash leaves a report that names it.
     void crashingPluginIsSetAsideUntilItChanges()
     {
         ProgramFolder folder({"tp_mainwindow", "tp_abortsininit"});
@@ -275,13 +276,25 @@ private slots:
         const QString library = folder.xplugins() + QStringLiteral("/libtp_abortsininit.so");
         QCOMPARE(folder.run({}), -101);  // the crash
         QCOMPARE(folder.count("tp_abortsininit init"), 1);
+        const QStringList reports = crashReports();
+        QCOMPARE(reports.size(), 1);
+        const QString report = QString::fromUtf8(readAll(reports.first()));
+        for (const QString& part : {QStringLiteral("\nsignal: SIGABRT\n"), QStringLiteral("\nstep: init\n"),
+                                    QStringLiteral("\nlibrary: ") + library + QLatin1Char('\n'),
+                                    QStringLiteral("\nprogram: velmora-deck "), QStringLiteral("\nbacktrace of the crashing thread:\n"),
+                                    QStringLiteral("libtp_abortsininit.so(")})
+            QVERIFY2(report.contains(part), qPrintable(part + QStringLiteral(" in:\n") + report));
 
         QCOMPARE(folder.run({}), 0);
         QCOMPARE(folder.count("tp_abortsininit init"), 1);
         QCOMPARE(folder.journal().filter(QStringLiteral("tp_mainwindow showNotice")).size(), 1);
         QVERIFY(folder.journal().filter(QStringLiteral("tp_mainwindow showNotice")).first().contains("libtp_abortsininit.so"));
         const QString output = logText();
-        QVERIFY2(output.contains(QStringLiteral("libtp_abortsininit.so: set aside, crashed the launcher during init last time")),
+        QVERIFY2(output.contains(QStringLiteral("libtp_abortsininit.so: set aside, crashed the launcher during init (crash report ")
+                                 + reports.first()),
+                 qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("the last run crashed (SIGABRT) during init of libtp_abortsininit.so, crash report ")
+                                 + reports.first()),
                  qPrintable(output));
         QVERIFY(output.contains(QStringLiteral("libtp_mainwindow.so: started (load ")));
 
@@ -296,6 +309,80 @@ private slots:
         file.close();
         QCOMPARE(folder.run({}), -101);
         QCOMPARE(folder.count("tp_abortsininit init"), 2);
+    }
+
+    // A log-out, a shutdown, the task manager or a power cut may end the launcher in the middle
+    // of any plug-in's step: that is no crash of the plug-in, and the next start starts them all.
+    void earlyEndsAreNotCrashes()
+    {
+        ProgramFolder folder({"tp_mainwindow", "tp_account", "tp_order500a", "tp_order500b"});
+        folder.setEnvironment(QStringLiteral("VD_TEST_SLOW_INIT_MS"), QStringLiteral("300"));
+        for (int i = 0; i < 12; ++i) {
+            const int inits = folder.count("tp_order500b init");
+            const OwnedProcess launcher = folder.start();
+            if (i % 2)
+                QTRY_COMPARE(folder.count("tp_order500b init"), inits + 1);  // ended inside a step
+            else
+                QTest::qWait(30 + 30 * i);  // ended at some moment of the start
+            ::kill(pid_t(launcher->processId()), i % 4 < 2 ? SIGTERM : SIGKILL);
+            QVERIFY(ended(launcher.get(), 10000));
+        }
+        QFile::remove(logPath());
+
+        const OwnedProcess launcher = folder.start();
+        QVERIFY(waitForServer(server()));
+        QCOMPARE(folder.run({"-mygames"}), 0);
+        QTRY_COMPARE(folder.count("tp_mainwindow onShowGameType 3"), 1);
+        QTRY_VERIFY(logText().contains(QStringLiteral("start-up summary")));
+        const QString output = logText();
+        QVERIFY2(!output.contains(QStringLiteral("set aside")), qPrintable(output));
+        QCOMPARE(output.count(QStringLiteral(": started (load ")), 4);
+        QVERIFY(crashReports().isEmpty());
+    }
+
+    // The main window is never set aside: after a crash in it the next start tries it again
+    // and tells the user in the launcher's own box, with the report.
+    void mainWindowIsTriedAgainAfterItsCrash()
+    {
+        ProgramFolder folder({"tp_mainwindow", "tp_account"});
+        folder.setEnvironment(QStringLiteral("VD_TEST_EXIT_CODE"), QStringLiteral("0"));
+        QCOMPARE(folder.run({}), 0);  // a start that knows the main window's library
+        folder.setEnvironment(QStringLiteral("VD_TEST_CRASH_IN_INIT"), QStringLiteral("tp_mainwindow"));
+        QCOMPARE(folder.run({}), -101);
+        folder.setEnvironment(QStringLiteral("VD_TEST_CRASH_IN_INIT"), QString());
+        QCOMPARE(folder.run({}), 0);
+
+        QCOMPARE(folder.count("tp_mainwindow start"), 2);
+        const QStringList reports = crashReports();
+        QCOMPARE(reports.size(), 1);
+        const QString output = logText();
+        QVERIFY2(output.contains(QStringLiteral("[notice] shown: Velmora Deck stopped unexpectedly last time, during the "
+                                                "init step of its main window (libtp_mainwindow.so)")),
+                 qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("Crash report: ") + reports.first()), qPrintable(output));
+        QVERIFY(!output.contains(QStringLiteral("set aside")));
+    }
+
+    // The main window's library crashed as it was loaded, before any start knew it: set
+    // aside, the launcher has nothing to show. It says why in a box of its own, follows the
+    // exit request and ends with an error.
+    void withoutItsMainWindowTheLauncherSaysWhyAndEnds()
+    {
+        ProgramFolder folder({"tp_mainwindow", "tp_account"});
+        folder.setEnvironment(QStringLiteral("VD_TEST_CRASH_IN_LOAD"), QStringLiteral("tp_mainwindow"));
+        QCOMPARE(folder.run({}), -101);
+        folder.setEnvironment(QStringLiteral("VD_TEST_CRASH_IN_LOAD"), QString());
+
+        const OwnedProcess launcher = folder.start();
+        QVERIFY(waitForServer(server()));
+        QTRY_VERIFY(logText().contains(QStringLiteral("[notice] shown: Velmora Deck cannot show its main window.")));
+        QVERIFY(logText().contains(QStringLiteral("libtp_mainwindow.so: set aside, crashed the launcher during load")));
+        QVERIFY(launcher->state() == QProcess::Running);  // the box stays up
+        QVERIFY(home.writeControl("0"));
+        QVERIFY(ended(launcher.get(), 20000));
+        QCOMPARE(launcher->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(launcher->exitCode(), 2);
+        QCOMPARE(folder.count("tp_account stop"), 1);
     }
 
     // Nothing to show and no way to close it: the launcher says why and ends, so that a later
@@ -416,6 +503,20 @@ private:
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
     QString server() const { return home.runtime() + QStringLiteral("/velmora-deck.sock"); }
+    // The crash reports written so far, oldest first.
+    QStringList crashReports() const
+    {
+        const QDir folder(home.data() + QStringLiteral("/VelmoraDeck/logs/crashes"));
+        QStringList reports;
+        for (const QString& name : folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+            reports.append(folder.absoluteFilePath(name));
+        return reports;
+    }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     TestHome home;
 };
