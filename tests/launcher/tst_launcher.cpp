@@ -451,6 +451,41 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("name=") + name), qPrintable(text));
     }
 
+    // A velmoradeck: link in a browser: xdg-open (with its own parser, as on a desktop without
+    // a session helper) runs the build's desktop entry, whose launcher hands the link over.
+    void linkFromABrowserReachesTheLauncher()
+    {
+        const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        QVERIFY2(!xdgOpen.isEmpty(), "xdg-open is missing (scripts/setup-deps installs xdg-utils)");
+        ProgramFolder folder({"tp_mainwindow"});
+        const OwnedProcess first = folder.start();
+        QVERIFY(waitForServer(server()));
+
+        // A private XDG tree, registered as the README tells a user.
+        const QString applications = home.data() + QStringLiteral("/applications");
+        QVERIFY(QDir().mkpath(applications));
+        QVERIFY(QFile::copy(QStringLiteral(VD_PROGRAM_DIR "/velmora-deck.desktop"),
+                            applications + QStringLiteral("/velmora-deck.desktop")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* desktop : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                                    "BROWSER", "XDG_DATA_DIRS"})
+            environment.remove(QLatin1String(desktop));
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), home.path() + QStringLiteral("/no-system-data"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        auto run = [&environment](const QString& program, const QStringList& arguments) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(program, arguments);
+            const bool done = process.waitForFinished(30000);
+            const QByteArray output = process.readAll();
+            return done && process.exitCode() == 0 ? QByteArray() : output + "(exit " + QByteArray::number(process.exitCode()) + ")";
+        };
+        QCOMPARE(run(QStringLiteral("xdg-mime"), {"default", "velmora-deck.desktop", "x-scheme-handler/velmoradeck"}), QByteArray());
+        QCOMPARE(run(xdgOpen, {R"(velmoradeck:{"event":"sharemod","data":{"shareid":"m42"}})"}), QByteArray());
+        QTRY_COMPARE(folder.count("tp_mainwindow onShareMod m42"), 1);
+    }
+
     void statisticsFlush_data()
     {
         QTest::addColumn<QString>("reports");
