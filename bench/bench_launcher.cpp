@@ -1,9 +1,13 @@
-// Launcher start-up and hand-off, in medians over repeated real processes:
+// Launcher start-up and hand-off, in medians over repeated real processes, each as a ratio
+// to the bare process (a process that constructs a QApplication, as the launcher does before
+// anything else, and exits):
 //   (a) second-instance hand-off: from starting a second launcher to the first instance's
-//       server emitting windowToTop (this program plays the first instance);
-//   (b) first-instance start until its server listens, with 0 and with 10 plug-ins;
-//   (c) a bare QCoreApplication process that exits at once: the floor; and, for reference,
-//       a process that constructs a QApplication, as the launcher does before anything else.
+//       server receiving its message (this program plays the first instance);
+//   (b) first-instance start until its server listens, with 1 (the least a launcher runs
+//       with) and with 10 trivial plug-ins;
+//   (c) for reference, a bare QCoreApplication process.
+// Then the disk syncs (fsync, fdatasync) of one first start with 10 plug-ins, counted by
+// strace. Targets: (b) with 10 plug-ins at most 1.3x, (a) at most 1.1x, at most 2 syncs.
 // Usage: bench_launcher [runs]   (default 21)
 
 #include "bserver.h"
@@ -16,6 +20,7 @@
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -88,6 +93,54 @@ double firstStartRun(const QString& launcher, const QProcessEnvironment& environ
     return ms;
 }
 
+// The fsync and fdatasync calls of one start, as a user's every start is (the home has seen
+// starts before), until it listens and 3 s more, from strace's summary; -1 without strace.
+int countSyncs(const QString& launcher, const QProcessEnvironment& environment, const QString& serverName,
+               const QString& controlFile)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        return -1;
+    QTemporaryDir scratch;
+    const QString summary = scratch.path() + QStringLiteral("/summary");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(strace, {QStringLiteral("-c"), QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=fsync,fdatasync,sync_file_range"),
+                           QStringLiteral("-o"), summary, launcher});
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000) {
+        QLocalSocket probe;
+        probe.connectToServer(serverName);
+        if (probe.waitForConnected(50))
+            break;
+        QThread::usleep(200);
+    }
+    QThread::msleep(3000);
+    // A launcher without a main window follows the control file's exit request; strace then
+    // writes its summary.
+    QFile control(controlFile);
+    if (control.open(QIODevice::WriteOnly))
+        control.write("0");
+    control.close();
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        return -1;
+    }
+    QFile file(summary);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    int calls = 0;
+    // "% time  seconds  usecs/call  calls  errors syscall": the calls of each sync row.
+    const QStringList rows = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& row : rows) {
+        const QStringList columns = row.simplified().split(QLatin1Char(' '));
+        if (columns.size() >= 5 && columns.last().contains(QStringLiteral("sync")))
+            calls += columns.at(3).toInt();
+    }
+    return calls;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,16 +163,16 @@ int main(int argc, char** argv)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.remove(QStringLiteral("VELMORA_CONFIG"));
     const QString serverName = root.path() + QStringLiteral("/runtime/velmora-deck.sock");
-    const QString bare = makeProgramFolder(root, QStringLiteral("bare"), 0);
+    const QString single = makeProgramFolder(root, QStringLiteral("single"), 1);
     const QString loaded = makeProgramFolder(root, QStringLiteral("loaded"), 10);
 
-    QVector<double> floor, guiFloor, handOff, start0, start10;
+    QVector<double> coreFloor, floor, handOff, start1, start10;
     for (int i = 0; i < runs; ++i) {
-        floor << floorRun(environment, QStringLiteral(BENCH_FLOOR));
-        guiFloor << floorRun(environment, QStringLiteral(BENCH_GUI_FLOOR));
+        coreFloor << floorRun(environment, QStringLiteral(BENCH_FLOOR));
+        floor << floorRun(environment, QStringLiteral(BENCH_GUI_FLOOR));
     }
     for (int i = 0; i < runs; ++i) {
-        start0 << firstStartRun(bare, environment, serverName);
+        start1 << firstStartRun(single, environment, serverName);
         start10 << firstStartRun(loaded, environment, serverName);
     }
     {
@@ -129,18 +182,22 @@ int main(int argc, char** argv)
         BServer server;
         server.start(serverName);
         for (int i = 0; i < runs; ++i)
-            handOff << handOffRun(bare, environment, server);
+            handOff << handOffRun(single, environment, server);
     }
+    firstStartRun(loaded, environment, serverName);  // the hand-offs ran from the other folder
+    const int syncs = countSyncs(loaded, environment, serverName, root.path() + QStringLiteral("/data/VelmoraDeck/control"));
 
     const double base = median(floor);
     auto line = [base](const char* what, double ms) {
-        out << QStringLiteral("%1 %2 ms  (%3 x floor)\n").arg(QLatin1String(what), -44).arg(ms, 8, 'f', 2).arg(ms / base, 0, 'f', 2);
+        out << QStringLiteral("%1 %2 ms  (%3 x bare)\n").arg(QLatin1String(what), -44).arg(ms, 8, 'f', 2).arg(ms / base, 0, 'f', 2);
     };
     out << "median of " << runs << " runs each\n";
-    line("(c) bare QCoreApplication process (floor)", base);
-    line("    bare QApplication process", median(guiFloor));
+    line("    bare QApplication process (1.00)", base);
+    line("(c) bare QCoreApplication process", median(coreFloor));
     line("(a) second-instance hand-off", median(handOff));
-    line("(b) first start until listening, 0 plug-ins", median(start0));
+    line("(b) first start until listening, 1 plug-in", median(start1));
     line("(b) first start until listening, 10 plug-ins", median(start10));
+    out << QStringLiteral("%1 %2\n").arg(QStringLiteral("    disk syncs in one start, 10 plug-ins"), -44)
+               .arg(syncs < 0 ? QStringLiteral("not counted (strace missing)") : QString::number(syncs));
     return 0;
 }

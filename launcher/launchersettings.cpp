@@ -17,6 +17,14 @@ bool isMissing(const QString& guid)
     return QUuid(guid).isNull();
 }
 
+// Writes a value only when it differs from the stored one: an unchanged key costs the start
+// no file write (and no sync to disk).
+void setIfChanged(QSettings& key, const QString& name, const QString& value)
+{
+    if (!key.contains(name) || key.value(name).toString() != value)
+        key.setValue(name, value);
+}
+
 } // namespace
 
 void loadLauncherSettings()
@@ -38,18 +46,16 @@ void loadLauncherSettings()
     Hubcore::instance()->setAppconfigValue(InstallGuid, guid);
 
     const QString runPath = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-    // Rewritten only when it changed: an unchanged key costs the start no file write.
-    if (!runPath.isEmpty() && !product->value(QStringLiteral("disableOverrideRunPath"), false).toBool()
-        && product->value(QStringLiteral("run")).toString() != runPath)
-        product->setValue(QStringLiteral("run"), runPath);
+    if (!runPath.isEmpty() && !product->value(QStringLiteral("disableOverrideRunPath"), false).toBool())
+        setIfChanged(*product, QStringLiteral("run"), runPath);
 
     if (product->value(QStringLiteral("name")).toString().isEmpty())
-        product->setValue(QStringLiteral("name"), installation->value(QStringLiteral("Info/name")).toString());
+        setIfChanged(*product, QStringLiteral("name"), installation->value(QStringLiteral("Info/name")).toString());
 
     QString version = product->value(QStringLiteral("version")).toString();
     if (version.isEmpty()) {
         version = installation->value(QStringLiteral("Info/version")).toString();
-        product->setValue(QStringLiteral("version"), version);
+        setIfChanged(*product, QStringLiteral("version"), version);
     }
     Hubcore::instance()->setAppconfigValue(InstallVersion, version);
 }
