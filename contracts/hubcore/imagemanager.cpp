@@ -5,28 +5,24 @@
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImageReader>
 
 namespace {
 
 constexpr int kSvgMinimumSide = 256;
 
+// Through Qt's SVG image plug-in, loaded with the first SVG drawn: a library linked to
+// Hubcore would load with every program's start.
 QPixmap renderSvg(const QString& path)
 {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return QPixmap();
-    QSize size = renderer.defaultSize();
+    QImageReader reader(path, "svg");
+    QSize size = reader.size();
     if (size.isEmpty())
         size = QSize(kSvgMinimumSide, kSvgMinimumSide);
     if (qMax(size.width(), size.height()) < kSvgMinimumSide)
         size.scale(kSvgMinimumSide, kSvgMinimumSide, Qt::KeepAspectRatio);
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
+    reader.setScaledSize(size);
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace
