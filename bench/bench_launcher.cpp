@@ -167,11 +167,10 @@ int main(int argc, char** argv)
     const QString loaded = makeProgramFolder(root, QStringLiteral("loaded"), 10);
 
     QVector<double> coreFloor, floor, handOff, start1, start10;
+    // One of each in turn, so that what else the machine does weighs on all rows alike.
     for (int i = 0; i < runs; ++i) {
         coreFloor << floorRun(environment, QStringLiteral(BENCH_FLOOR));
         floor << floorRun(environment, QStringLiteral(BENCH_GUI_FLOOR));
-    }
-    for (int i = 0; i < runs; ++i) {
         start1 << firstStartRun(single, environment, serverName);
         start10 << firstStartRun(loaded, environment, serverName);
     }
