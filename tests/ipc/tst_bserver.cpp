@@ -92,21 +92,35 @@ private slots:
         QTRY_COMPARE(texts, QStringList{"-fle=first-second"});
     }
 
-    // Out of file descriptors, Qt closes a server whose accept failed. The server notices,
-    // says so, and listens again once descriptors are free.
-    void listensAgainAfterRunningOutOfDescriptors()
+    // A server is lost two ways: out of file descriptors, Qt closes it after an accept failed;
+    // a clean-up of the runtime folder removes its socket file. It notices, says which, and
+    // listens again (once descriptors are free).
+    void listensAgainAfterItWasLost_data()
     {
+        QTest::addColumn<bool>("outOfDescriptors");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("notCause");
+        const QString descriptors = QStringLiteral("run out of file descriptors");
+        const QString removed = QStringLiteral("its socket file was removed by another program");
+        QTest::newRow("out of descriptors") << true << descriptors << removed;
+        QTest::newRow("socket file removed") << false << removed << descriptors;
+    }
+    void listensAgainAfterItWasLost()
+    {
+        QFETCH(bool, outOfDescriptors);
+        QFETCH(QString, cause);
+        QFETCH(QString, notCause);
         BServer server;
         QStringList log;
         record(server, log);
-        const QString name = home.runtime() + QStringLiteral("/crowded.sock");
+        const QString name = home.runtime() + QStringLiteral("/lost.sock");
         server.start(name);
         LogCapture warnings;
 
-        rlimit original{};
-        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &original), 0);
         std::vector<std::unique_ptr<QLocalSocket>> crowd;
-        {
+        if (outOfDescriptors) {
+            rlimit original{};
+            QCOMPARE(::getrlimit(RLIMIT_NOFILE, &original), 0);
             // A few descriptors more than this process uses now; the connections take them
             // all, so the server's next accept fails.
             rlimit tight = original;
@@ -121,32 +135,15 @@ private slots:
             }
             QTRY_VERIFY(!server.isListening());
             QCOMPARE(::setrlimit(RLIMIT_NOFILE, &original), 0);
+        } else {
+            QVERIFY(QFile::remove(name));
         }
         QTRY_COMPARE_WITH_TIMEOUT(warnings.count(QStringLiteral("[BServer] no longer listening on")), 1,
                                   4 * BServer::kWatchMs);
+        QCOMPARE(warnings.count(cause), 1);
+        QCOMPARE(warnings.count(notCause), 0);
         crowd.clear();
 
-        QTRY_VERIFY_WITH_TIMEOUT(server.isListening(), 4 * BServer::kWatchMs);
-        BClient client;
-        QVERIFY(client.connectServer(name));
-        QVERIFY(client.sendMessage(QStringLiteral("-mygames")));
-        QTRY_COMPARE(log, QStringList{"-mygames"});
-    }
-
-    // A clean-up of the runtime folder removes the socket file: the server says what happened
-    // (not a want of file descriptors) and listens again.
-    void listensAgainAfterItsSocketFileIsRemoved()
-    {
-        BServer server;
-        QStringList log;
-        record(server, log);
-        const QString name = home.runtime() + QStringLiteral("/removed.sock");
-        server.start(name);
-        LogCapture warnings;
-        QVERIFY(QFile::remove(name));
-        QTRY_COMPARE_WITH_TIMEOUT(warnings.count(QStringLiteral("its socket file was removed by another program")), 1,
-                                  4 * BServer::kWatchMs);
-        QCOMPARE(warnings.count(QStringLiteral("file descriptors")), 0);
         QTRY_VERIFY_WITH_TIMEOUT(server.isListening(), 4 * BServer::kWatchMs);
         BClient client;
         QVERIFY(client.connectServer(name));
