@@ -193,26 +193,15 @@ void PluginManager::tellUser()
                            "It has been started again.\n\nCrash report: %3")
                             .arg(crash.step, QFileInfo(crash.library).fileName(), crash.report));
     }
+    if (IMainWindow* window = mainWindow())
+        tellOfSetAside(window);
+    else
+        tellWhyNothingShows();
+}
+
+void PluginManager::tellOfSetAside(IMainWindow* window)
+{
     const QStringList untold = m_guard.untold();
-    IMainWindow* window = mainWindow();
-    if (!window) {
-        QStringList problems;
-        for (const PluginStatus& status : qAsConst(m_statuses)) {
-            if (status.state == PluginStatus::State::SetAside || status.state == PluginStatus::State::Failed)
-                problems.append(status.describe());
-        }
-        // A program folder without a main window keeps running; one that lost it cannot show
-        // anything, so the user hears why.
-        if (problems.isEmpty())
-            return;
-        m_startFailed = true;
-        const QString text = tr("Velmora Deck cannot show its main window. These plug-ins did not start:\n\n%1\n\n"
-                                "A plug-in set aside after a crash is tried again once it is updated.")
-                                 .arg(problems.join(QLatin1Char('\n')));
-        if (NoticeBox::show(text))
-            m_guard.setTold(untold);
-        return;
-    }
     if (untold.isEmpty())
         return;
     QStringList names;
@@ -227,6 +216,25 @@ void PluginManager::tellUser()
     auto* board = qobject_cast<IUserNotice*>(window->getObject());
     if ((board && board->showNotice(notice)) || NoticeBox::show(notice))
         m_guard.setTold(untold);
+}
+
+void PluginManager::tellWhyNothingShows()
+{
+    QStringList problems;
+    for (const PluginStatus& status : qAsConst(m_statuses)) {
+        if (status.state == PluginStatus::State::SetAside || status.state == PluginStatus::State::Failed)
+            problems.append(status.describe());
+    }
+    // A program folder without a main window keeps running; one that lost it cannot show
+    // anything, so the user hears why.
+    if (problems.isEmpty())
+        return;
+    m_startFailed = true;
+    const QString text = tr("Velmora Deck cannot show its main window. These plug-ins did not start:\n\n%1\n\n"
+                            "A plug-in set aside after a crash is tried again once it is updated.")
+                             .arg(problems.join(QLatin1Char('\n')));
+    if (NoticeBox::show(text))
+        m_guard.setTold(m_guard.untold());
 }
 
 void PluginManager::releasePlugins()

@@ -74,7 +74,10 @@ private:
     // Loads the library and registers its plug-in; false, with the reason, when it gives none.
     bool registerLibrary(const QString& path, PluginStatus& status);
     void reportStartUp();
+    // What went wrong, through the main window or the launcher's own box.
     void tellUser();
+    void tellOfSetAside(IMainWindow* window);
+    void tellWhyNothingShows();
 
     QString m_folder;
     PluginCrashGuard m_guard;

@@ -47,6 +47,33 @@
     </message>
 </context>
 <context>
+    <name>PluginManager</name>
+    <message>
+        <source>Velmora Deck stopped unexpectedly last time, during the %1 step of its main window (%2). It has been started again.
+
+Crash report: %3</source>
+        <translation>Velmora Deck wurde beim letzten Mal unerwartet beendet, im Schritt %1 seines Hauptfensters (%2). Es wurde erneut gestartet.
+
+Absturzbericht: %3</translation>
+    </message>
+    <message>
+        <source>Set aside because it stopped Velmora Deck last time: %1. It is tried again once it is updated.</source>
+        <translation>Zurückgestellt, weil es Velmora Deck beim letzten Mal beendet hat: %1. Nach einem Update wird es erneut versucht.</translation>
+    </message>
+    <message>
+        <source>Velmora Deck cannot show its main window. These plug-ins did not start:
+
+%1
+
+A plug-in set aside after a crash is tried again once it is updated.</source>
+        <translation>Velmora Deck kann sein Hauptfenster nicht zeigen. Diese Plug-ins sind nicht gestartet:
+
+%1
+
+Ein nach einem Absturz zurückgestelltes Plug-in wird nach einem Update erneut versucht.</translation>
+    </message>
+</context>
+<context>
     <name>Waitloading</name>
     <message>
         <source>Loading</source>
