@@ -40,6 +40,7 @@ void PluginCrashGuard::load()
         if (parsed.error == QJsonParseError::NoError) {
             m_setAside = state.value(kSetAside).toObject();
             m_mainWindowLibrary = state.value(kMainWindowLibrary).toString();
+            forgetRemovedLibraries();
         } else {
             qCWarning(lcPluginManager) << "[PluginManager] plug-in state unreadable, started afresh:" << m_stateFile;
         }
@@ -61,6 +62,20 @@ void PluginCrashGuard::load()
     qCWarning(lcPluginManager) << "[PluginManager] the last run crashed during" << m_lastCrash.step << "of"
                                << m_lastCrash.library << "- set aside until it changes";
     save();
+}
+
+void PluginCrashGuard::forgetRemovedLibraries()
+{
+    const QStringList libraries = m_setAside.keys();
+    bool removed = false;
+    for (const QString& library : libraries) {
+        if (!QFileInfo::exists(library)) {
+            m_setAside.remove(library);
+            removed = true;
+        }
+    }
+    if (removed)
+        save();
 }
 
 QString PluginCrashGuard::setAsideReason(const QString& path)

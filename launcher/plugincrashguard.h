@@ -48,6 +48,8 @@ public:
 
 private:
     static QJsonObject fileIdentity(const QString& path);
+    // A library that is gone (uninstalled, renamed) needs no place in the list.
+    void forgetRemovedLibraries();
     void save() const;
 
     QString m_stateFile;
