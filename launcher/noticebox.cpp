@@ -2,12 +2,16 @@
 
 #include "launcherlogging.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
 
 bool NoticeBox::show(const QString& text)
 {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        qCWarning(lcLauncher).noquote() << "[notice] no window to show it in:" << text;
+        return false;
+    }
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velmora Deck"), text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("LauncherNotice"));

@@ -8,6 +8,7 @@
 class NoticeBox
 {
 public:
-    // Shows text in a warning box; whether it is on screen now.
+    // Shows text in a warning box; whether it is on screen now (never without a
+    // QApplication).
     static bool show(const QString& text);
 };
