@@ -131,6 +131,7 @@ private slots:
         QFETCH(QString, link);
         QFETCH(QString, package);
         QProcess open;
+        open.setProcessChannelMode(QProcess::MergedChannels);
         open.start(QStringLiteral("xdg-open"), {link});
         QVERIFY(open.waitForFinished(kProcessMs));
         QVERIFY2(open.exitStatus() == QProcess::NormalExit && open.exitCode() == 0, open.readAll().constData());
