@@ -1,3 +1,4 @@
+#include "clientrecords.h"
 #include "testhome.h"
 #include "testjson.h"
 
@@ -179,28 +180,14 @@ private slots:
 private:
     bool journalHas(const QString& plugin, const QString& call, const QJsonArray& args) const
     {
-        QFile journal(m_home.path() + QStringLiteral("/journal.jsonl"));
-        if (!journal.open(QIODevice::ReadOnly))
-            return false;
-        const QJsonObject wanted{{QStringLiteral("plugin"), plugin}, {QStringLiteral("call"), call},
-                                 {QStringLiteral("args"), args}};
-        while (!journal.atEnd()) {
-            if (QJsonDocument::fromJson(journal.readLine()).object() == wanted)
-                return true;
-        }
-        return false;
+        return ::journalHas(m_home.path() + QStringLiteral("/journal.jsonl"), plugin, call, args);
     }
 
-    bool farplayLogHas(const QString& text) const
-    {
-        QFile log(m_home.data() + QStringLiteral("/VelmoraDeck/logs/farplay.log"));
-        return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(text);
-    }
+    bool farplayLogHas(const QString& text) const { return programLogHas(m_home.data(), QStringLiteral("farplay"), text); }
 
     bool logHas(const char* text) const
     {
-        QFile log(m_home.data() + QStringLiteral("/VelmoraDeck/logs/velmora-deck.log"));
-        return log.open(QIODevice::ReadOnly) && log.readAll().contains(text);
+        return programLogHas(m_home.data(), QStringLiteral("velmora-deck"), QString::fromUtf8(text));
     }
 
     TestHome m_home;
