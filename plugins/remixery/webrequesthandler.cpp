@@ -13,7 +13,7 @@
 #include "language.h"
 #include "launcherinterfaces.h"
 #include "remixerylogging.h"
-#include "remixerywebpage.h"
+#include "trustedorigins.h"
 #include "vocabulary.h"
 #include "webgameparser.h"
 #include "webviewcontrol.h"
@@ -323,7 +323,7 @@ void WebRequestHandler::openShare(QJsonObject&, const QJsonObject& request, int)
     }
     const QUrl url(address, QUrl::TolerantMode);
     // A web page may hand the desktop web addresses only, never local files or programs.
-    if (!RemixeryWebPage::isWebAddress(url)) {
+    if (!TrustedOrigins::isWebAddress(url)) {
         qCWarning(lcRemixery) << "[RM] openShare refused an address that is not a web address:" << url.toString();
         return;
     }

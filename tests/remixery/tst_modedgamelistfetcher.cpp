@@ -27,7 +27,8 @@ struct FetcherHandle : IFileDownHandle
     ModedGameListFetcher* fetcher = nullptr;
 };
 
-// A fetcher whose network plug-in answers only when told to, from a thread of its own.
+// A fetcher whose network plug-in answers only when told to, from a thread of its own, and
+// what it logs and hands on.
 struct FetcherRig
 {
     FetcherRig()
@@ -38,9 +39,11 @@ struct FetcherRig
         fetcher.setTimeout(kTimeoutMs);
     }
 
+    LogCapture log;
     LauncherInterfaces launcher;
     FetcherHandle handle;
     ModedGameListFetcher fetcher{launcher, &handle};
+    QSignalSpy arrived{&fetcher, &ModedGameListFetcher::listArrived};
     FakeHttpDaoMgr http;  // first to go: its threads end before the fetcher does
 };
 
@@ -78,28 +81,26 @@ private slots:
     // the list is asked for again, and the dropped task's late answer changes nothing.
     void droppedRequestIsAskedAgain()
     {
-        LogCapture log;
         FetcherRig rig;
         rig.http.body = jsonText(kTwoGames);
-        QSignalSpy arrived(&rig.fetcher, &ModedGameListFetcher::listArrived);
         rig.fetcher.request(QStringLiteral("US"));
         QCOMPARE(rig.http.urls, QStringList{"http://games.test/api/game/list?country=US"});
 
         QTRY_COMPARE_WITH_TIMEOUT(rig.http.urls.size(), 2, ModedGameListFetcher::kRetryMs + 10000);
         QCOMPARE(rig.http.urls.at(1), QStringLiteral("http://games.test/api/game/list?country=US"));
         // Given up on, then the retry the log announced, in that order.
-        const QList<int> order = positions(log.lines(), {kTimedOut, kRetrying});
-        QVERIFY2(order.at(0) >= 0 && order.at(0) < order.at(1), qPrintable(log.lines().join('\n')));
-        QCOMPARE(log.count(kSent), 2);
-        QCOMPARE(log.lines().mid(order.at(1)).filter(kSent).size(), 1);
+        const QList<int> order = positions(rig.log.lines(), {kTimedOut, kRetrying});
+        QVERIFY2(order.at(0) >= 0 && order.at(0) < order.at(1), qPrintable(rig.log.lines().join('\n')));
+        QCOMPARE(rig.log.count(kSent), 2);
+        QCOMPARE(rig.log.lines().mid(order.at(1)).filter(kSent).size(), 1);
 
         QVERIFY(rig.http.answerHeld());  // the dropped task after all
-        QTRY_COMPARE(log.count(kIgnored), 1);
-        QCOMPARE(arrived.count(), 0);
+        QTRY_COMPARE(rig.log.count(kIgnored), 1);
+        QCOMPARE(rig.arrived.count(), 0);
         QVERIFY(rig.http.answerHeld());  // the retry's
-        QTRY_COMPARE(arrived.count(), 1);
-        QCOMPARE(arrived.first().first().toByteArray(), jsonText(kTwoGames));
-        QCOMPARE(log.count(kRetrying), 1);
+        QTRY_COMPARE(rig.arrived.count(), 1);
+        QCOMPARE(rig.arrived.first().first().toByteArray(), jsonText(kTwoGames));
+        QCOMPARE(rig.log.count(kRetrying), 1);
     }
 
     // Whenever the log says that a retry comes in 3 s, one does; when a newer country is
@@ -118,7 +119,6 @@ private slots:
     {
         QFETCH(bool, timesOut);
         QFETCH(bool, newCountry);
-        LogCapture log;
         FetcherRig rig;
         rig.fetcher.request(QStringLiteral("US"));
         if (newCountry)
@@ -130,24 +130,22 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.http.urls.size(), 2, ModedGameListFetcher::kRetryMs + 10000);
         QCOMPARE(rig.http.urls.at(1), newCountry ? QStringLiteral("http://games.test/api/game/list?country=FR")
                                                  : QStringLiteral("http://games.test/api/game/list?country=US"));
-        QCOMPARE(log.count(kTimedOut), timesOut ? 1 : 0);
-        QCOMPARE(log.count(kRetrying), newCountry ? 0 : 1);
+        QCOMPARE(rig.log.count(kTimedOut), timesOut ? 1 : 0);
+        QCOMPARE(rig.log.count(kRetrying), newCountry ? 0 : 1);
     }
 
     // After stop, nothing more goes out, and an answer that still comes is ignored.
     void stoppedFetcherAsksNothingMore()
     {
-        LogCapture log;
         FetcherRig rig;
         rig.http.body = jsonText(kTwoGames);
-        QSignalSpy arrived(&rig.fetcher, &ModedGameListFetcher::listArrived);
         rig.fetcher.request(QStringLiteral("US"));
         rig.fetcher.stop();
         QVERIFY(rig.http.answerHeld());
-        QTRY_COMPARE(log.count(kIgnored), 1);
+        QTRY_COMPARE(rig.log.count(kIgnored), 1);
         QTest::qWait(kTimeoutMs + 200);  // nothing more arrives
         QCOMPARE(rig.http.urls.size(), 1);
-        QCOMPARE(arrived.count(), 0);
+        QCOMPARE(rig.arrived.count(), 0);
     }
 
 private:
