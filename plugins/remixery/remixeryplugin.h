@@ -4,7 +4,6 @@
 #include "ifiledownhandle.h"
 #include "iplugin.h"
 #include "iremixery.h"
-
 #include "modedgamelistfetcher.h"
 
 #include <QObject>
