@@ -8,15 +8,6 @@
 
 #include <utility>
 
-namespace {
-
-bool isEmptyDocument(const QUrl& url)
-{
-    return url == QUrl(QStringLiteral("about:blank")) || url == QUrl(QStringLiteral("about:srcdoc"));
-}
-
-} // namespace
-
 RemixeryWebPage::RemixeryWebPage(const TrustedOrigins& origins, const QString& offlinePagePath, QObject* parent)
     : MyWebEnginePage(parent)
     , m_origins(origins)
@@ -43,10 +34,10 @@ bool RemixeryWebPage::takeRefusedNavigation()
 
 bool RemixeryWebPage::acceptsInFrame(const QUrl& url) const
 {
-    // Never another scheme: Chromium hands those to the desktop.
+    // Never another scheme: Chromium hands those to the desktop. (Frames of about:blank and
+    // about:srcdoc are not asked about.)
     const QString scheme = url.scheme().toLower();
-    return TrustedOrigins::isWebAddress(url) || isEmptyDocument(url) || scheme == QLatin1String("data")
-        || scheme == QLatin1String("blob");
+    return TrustedOrigins::isWebAddress(url) || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
 }
 
 bool RemixeryWebPage::followsTheUser(NavigationType type) const
@@ -71,7 +62,7 @@ bool RemixeryWebPage::acceptNavigationRequest(const QUrl& url, NavigationType ty
         m_ownLoad = type == NavigationTypeTyped;
     // A link the user followed uses up the user's act, wherever it leads.
     const bool byTheUser = followsTheUser(type);
-    if (isTrusted(url) || isEmptyDocument(url))
+    if (isTrusted(url))
         return true;
 
     m_refusedNavigation = true;

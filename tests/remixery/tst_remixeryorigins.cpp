@@ -307,6 +307,29 @@ private slots:
         QCOMPARE(shown.log.count(kRefused), 0);
     }
 
+    // The frames a page makes of its own data load as they do in a browser.
+    void framesWithoutAWebAddressLoad_data()
+    {
+        QTest::addColumn<QString>("source");  // how the frame's src or srcdoc is set
+        const QString report = QStringLiteral("<script>parent.postMessage({ frameReport: { loaded: true } }, \\'*\\');</script>");
+        QTest::newRow("data") << QStringLiteral("f.src = 'data:text/html,' + encodeURIComponent('%1')").arg(report);
+        QTest::newRow("blob") << QStringLiteral("f.src = URL.createObjectURL(new Blob(['%1'], { type: 'text/html' }))")
+                                     .arg(report);
+    }
+
+    void framesWithoutAWebAddressLoad()
+    {
+        QFETCH(QString, source);
+        ShownApplication shown(m_server.url(QStringLiteral("/remixery")));
+        QVERIFY(shown.probe.waitUntilReady());
+        shown.probe.evaluate(QStringLiteral("window.frameReport = null; window.addEventListener('message', function (e) {"
+                                            "  if (e.data && e.data.frameReport) window.frameReport = e.data.frameReport; });"
+                                            " var f = document.createElement('iframe'); %1; document.body.appendChild(f); true")
+                                 .arg(source));
+        QVERIFY(shown.probe.waitUntil(QStringLiteral("window.frameReport && window.frameReport.loaded")));
+        QCOMPARE(shown.log.count(QStringLiteral("not loaded")), 0);
+    }
+
     // A frame of another origin that tries to take the whole view: the page stays, and the
     // frame never hands anything to the desktop without the user.
     void foreignFrameCannotNavigateTheView_data()
