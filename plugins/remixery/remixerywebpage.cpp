@@ -8,6 +8,18 @@
 
 #include <utility>
 
+namespace {
+
+// What a frame may load: never another scheme, which Chromium would hand to the desktop.
+// (Frames of about:blank and about:srcdoc are not asked about.)
+bool framesMayLoad(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return TrustedOrigins::isWebAddress(url) || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
+}
+
+} // namespace
+
 RemixeryWebPage::RemixeryWebPage(const TrustedOrigins& origins, const QString& offlinePagePath, QObject* parent)
     : MyWebEnginePage(parent)
     , m_origins(origins)
@@ -32,14 +44,6 @@ bool RemixeryWebPage::takeRefusedNavigation()
     return std::exchange(m_refusedNavigation, false);
 }
 
-bool RemixeryWebPage::acceptsInFrame(const QUrl& url) const
-{
-    // Never another scheme: Chromium hands those to the desktop. (Frames of about:blank and
-    // about:srcdoc are not asked about.)
-    const QString scheme = url.scheme().toLower();
-    return TrustedOrigins::isWebAddress(url) || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
-}
-
 bool RemixeryWebPage::followsTheUser(NavigationType type) const
 {
     if (type != NavigationTypeLinkClicked)
@@ -51,7 +55,7 @@ bool RemixeryWebPage::followsTheUser(NavigationType type) const
 bool RemixeryWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     if (!isMainFrame) {
-        if (acceptsInFrame(url))
+        if (framesMayLoad(url))
             return true;
         qCWarning(lcRemixery) << "[RM] not loaded in a frame of the Remixery view, not a web document:"
                               << TrustedOrigins::originText(url);

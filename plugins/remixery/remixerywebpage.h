@@ -37,7 +37,6 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
 private:
-    bool acceptsInFrame(const QUrl& url) const;
     // Whether a navigation of that type follows the user's own click or key press in the
     // view; each act counts once.
     bool followsTheUser(NavigationType type) const;
