@@ -21,8 +21,10 @@ bool MyWebEnginePage::certificateError(const QWebEngineCertificateError& error)
 void MyWebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                                int line, const QString& source)
 {
+    // Quoted: the page's line breaks and control characters come out escaped, so that its
+    // text stays on one line of the log and cannot pass for the program's own lines.
     if (level == ErrorMessageLevel)
-        qCWarning(lcWidgetry).noquote() << "[web console]" << source << line << message;
+        qCWarning(lcWidgetry) << "[web console]" << source << line << message;
     else
-        qCDebug(lcWidgetry).noquote() << "[web console]" << source << line << message;
+        qCDebug(lcWidgetry) << "[web console]" << source << line << message;
 }

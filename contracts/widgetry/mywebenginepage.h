@@ -5,7 +5,8 @@
 #include <QWebEnginePage>
 
 // The platform's web page, on the default profile. A page with a certificate error is
-// never shown: the error is refused and logged. The page's console messages go to the log.
+// never shown: the error is refused and logged. The page's console messages go to the log,
+// each on one line.
 class WIDGETRY_EXPORT MyWebEnginePage : public QWebEnginePage
 {
     Q_OBJECT

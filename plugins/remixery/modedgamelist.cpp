@@ -61,7 +61,7 @@ bool ModedGameList::availability(bool enabled, QLocale::Country localeCountry, c
         && !kRemixeryBlockedCountryCodes.contains(geoIso2);
 }
 
-HttpTaskInfo ModedGameList::requestTask(const QString& country, IFileDownHandle* handle)
+HttpTaskInfo ModedGameList::requestTask(const QString& country, const QString& requestId, IFileDownHandle* handle)
 {
     HttpTaskInfo task;
     task.name = kTaskName;
@@ -69,7 +69,7 @@ HttpTaskInfo ModedGameList::requestTask(const QString& country, IFileDownHandle*
     const QString path = country.isEmpty() ? QStringLiteral("/api/game/list")
                                            : QStringLiteral("/api/game/list?country=") + country;
     task.url = Hubcore::instance()->getHostUrl(GameListService, path);
-    task.requestId = QStringLiteral("123");
+    task.requestId = requestId;
     task.checksum = QStringLiteral("123");
     task.handle = handle;
     return task;

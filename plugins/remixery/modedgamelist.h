@@ -20,8 +20,7 @@ struct LauncherInterfaces;
 class ModedGameList
 {
 public:
-    static const QString kTaskName;         // "GetModedGameList"
-    static constexpr int kRetryMs = 3000;   // after a failed request, without limit
+    static const QString kTaskName;  // "GetModedGameList"
     static constexpr int kApkWaitMs = 30000;
 
     static ModedGameList& shared();
@@ -31,8 +30,9 @@ public:
     bool isRemixerySupported();
     static bool availability(bool enabled, QLocale::Country localeCountry, const QString& geoIso2);
 
-    // The request for the list of that country (all countries when empty).
-    static HttpTaskInfo requestTask(const QString& country, IFileDownHandle* handle);
+    // The request for the list of that country (all countries when empty); requestId comes
+    // back with its answer.
+    static HttpTaskInfo requestTask(const QString& country, const QString& requestId, IFileDownHandle* handle);
 
     // Replaces the list with the response's and tells the observers; a response that is
     // not JSON leaves the list empty and tells no one.

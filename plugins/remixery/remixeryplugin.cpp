@@ -18,15 +18,14 @@
 #include "webmanager.h"
 
 #include <QDebug>
-#include <QTimer>
 
 RemixeryPlugin::RemixeryPlugin()
     : m_launcher(LauncherInterfaces::current())
     , m_webManager(new WebManager(m_launcher, this))
+    , m_listFetcher(m_launcher, this)
 {
-    m_retryTimer.setSingleShot(true);
-    m_retryTimer.setInterval(ModedGameList::kRetryMs);
-    connect(&m_retryTimer, &QTimer::timeout, this, [this] { requestModedGameList(); });
+    connect(&m_listFetcher, &ModedGameListFetcher::listArrived, this,
+            [](const QByteArray& body) { ModedGameList::shared().parse(body); });
 }
 
 RemixeryPlugin::~RemixeryPlugin()
@@ -86,7 +85,7 @@ bool RemixeryPlugin::start()
 bool RemixeryPlugin::stop()
 {
     // The other plug-ins are released after this: nothing may reach them any more.
-    m_retryTimer.stop();
+    m_listFetcher.stop();
     m_launcher = LauncherInterfaces();
     return true;
 }
@@ -204,57 +203,16 @@ bool RemixeryPlugin::isRemixerySupported()
     return ModedGameList::shared().isRemixerySupported();
 }
 
-void RemixeryPlugin::requestModedGameList()
-{
-    m_retryTimer.stop();  // a new country code replaces the pending retry
-    if (m_requestUnderWay) {
-        m_askAgain = true;
-        return;
-    }
-    IHttpDaoMgr* http = m_launcher.httpDaoMgr;
-    if (!http)
-        return;
-    m_requestUnderWay = true;
-    m_askAgain = false;
-    HttpTaskInfo task = ModedGameList::requestTask(m_countryCode, this);
-    http->addTask(task, 1);
-    qCInfo(lcRemixery) << "[booting time][start]: GetModedGameList";
-    qCInfo(lcRemixery) << "[RM] Get moded games request sent: " << task.url;
-}
-
 void RemixeryPlugin::onDownloadFinished(const HttpTaskInfo& task)
 {
-    if (task.name != ModedGameList::kTaskName)
-        return;
-    qCInfo(lcRemixery) << "[RM] Moded game list downloaded finished, resloving...";
-    qCInfo(lcRemixery) << "[booting time][finish]: GetModedGameList";
-    const QByteArray body = task.data;
-    QMetaObject::invokeMethod(
-        this,
-        [this, body] {
-            onListRequestEnded(true);
-            ModedGameList::shared().parse(body);
-        },
-        Qt::QueuedConnection);
+    m_listFetcher.answer(task, true);
 }
 
 void RemixeryPlugin::onDownloadProgress(const HttpTaskInfo&, qint64, qint64) {}
 
 void RemixeryPlugin::onDownloadFailed(const HttpTaskInfo& task)
 {
-    if (task.name != ModedGameList::kTaskName)
-        return;
-    qCInfo(lcRemixery) << "[RM] Getting moded game list failed, retring in 3 sec...";
-    QMetaObject::invokeMethod(this, [this] { onListRequestEnded(false); }, Qt::QueuedConnection);
-}
-
-void RemixeryPlugin::onListRequestEnded(bool ok)
-{
-    m_requestUnderWay = false;
-    if (m_askAgain)
-        requestModedGameList();  // the country changed meanwhile: ask for the latest now
-    else if (!ok)
-        m_retryTimer.start();    // the retry asks for the country known then
+    m_listFetcher.answer(task, false);
 }
 
 bool RemixeryPlugin::event(QEvent* e)
@@ -265,7 +223,7 @@ bool RemixeryPlugin::event(QEvent* e)
     } else if (e->type() == BEvent::CountryCodeChange) {
         m_countryCode = static_cast<CountryCodeChangeEvent*>(e)->countryCode;
         if (isRemixerySupported())
-            requestModedGameList();
+            m_listFetcher.request(m_countryCode);
     }
     return QObject::event(e);
 }

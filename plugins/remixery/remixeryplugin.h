@@ -4,10 +4,10 @@
 #include "ifiledownhandle.h"
 #include "iplugin.h"
 #include "iremixery.h"
+#include "modedgamelistfetcher.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 class WebManager;
 struct LauncherInterfaces;
@@ -70,15 +70,8 @@ private slots:
     void onChangeAccountInfo(const ACCOUNTINFO& info);
 
 private:
-    // Asks for the list of the latest country code, unless a request is under way: then its
-    // end asks again. At most one request or one pending retry at a time.
-    void requestModedGameList();
-    void onListRequestEnded(bool ok);
-
     LauncherInterfaces& m_launcher;  // the process's, filled by prepare
     WebManager* m_webManager;
     QString m_countryCode;
-    QTimer m_retryTimer;  // single shot, ModedGameList::kRetryMs
-    bool m_requestUnderWay = false;
-    bool m_askAgain = false;  // the country changed while a request was under way
+    ModedGameListFetcher m_listFetcher;
 };

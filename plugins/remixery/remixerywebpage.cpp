@@ -1,5 +1,6 @@
 #include "remixerywebpage.h"
 
+#include "mywebengineviewrm.h"
 #include "remixerylogging.h"
 
 #include <QDebug>
@@ -9,24 +10,23 @@
 
 namespace {
 
-int portOf(const QUrl& url)
+// What a frame may load: never another scheme, which Chromium would hand to the desktop.
+// (Frames of about:blank and about:srcdoc are not asked about.)
+bool framesMayLoad(const QUrl& url)
 {
-    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    const QString scheme = url.scheme().toLower();
+    return TrustedOrigins::isWebAddress(url) || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
 }
 
 } // namespace
 
-RemixeryWebPage::RemixeryWebPage(const QUrl& application, const QString& offlinePagePath, QObject* parent)
+RemixeryWebPage::RemixeryWebPage(const TrustedOrigins& origins, const QString& offlinePagePath, QObject* parent)
     : MyWebEnginePage(parent)
-    , m_application(application)
+    , m_origins(origins)
     , m_offlinePagePath(offlinePagePath)
 {
-}
-
-bool RemixeryWebPage::isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    // Once a load has ended, what the page does next is the page's own doing.
+    connect(this, &QWebEnginePage::loadFinished, this, [this] { m_ownLoad = false; });
 }
 
 bool RemixeryWebPage::isOfflinePage(const QUrl& url) const
@@ -36,16 +36,7 @@ bool RemixeryWebPage::isOfflinePage(const QUrl& url) const
 
 bool RemixeryWebPage::isTrusted(const QUrl& url) const
 {
-    if (url.isLocalFile())
-        return isOfflinePage(url);
-    return isWebAddress(url) && url.scheme() == m_application.scheme()
-        && url.host().compare(m_application.host(), Qt::CaseInsensitive) == 0 && portOf(url) == portOf(m_application);
-}
-
-QString RemixeryWebPage::originText(const QUrl& url)
-{
-    return url.isLocalFile() ? url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment)
-                             : url.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+    return url.isLocalFile() ? isOfflinePage(url) : m_origins.contains(url);
 }
 
 bool RemixeryWebPage::takeRefusedNavigation()
@@ -53,17 +44,41 @@ bool RemixeryWebPage::takeRefusedNavigation()
     return std::exchange(m_refusedNavigation, false);
 }
 
+bool RemixeryWebPage::followsTheUser(NavigationType type) const
+{
+    if (type != NavigationTypeLinkClicked)
+        return false;
+    auto* view = qobject_cast<MyWebEngineViewRM*>(this->view());
+    return view && view->takeUserActivation();
+}
+
 bool RemixeryWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    // A frame made empty by its parent has the parent's origin.
-    if (isTrusted(url) || url == QUrl(QStringLiteral("about:blank")) || url == QUrl(QStringLiteral("about:srcdoc")))
-        return true;
-    qCWarning(lcRemixery) << "[RM] not loaded in the Remixery view, another origin:" << originText(url)
-               << (isMainFrame ? "(page)" : "(frame)");
-    if (isMainFrame) {
-        m_refusedNavigation = true;
-        if (type == NavigationTypeLinkClicked && isWebAddress(url))
-            QDesktopServices::openUrl(url);
+    if (!isMainFrame) {
+        if (framesMayLoad(url))
+            return true;
+        qCWarning(lcRemixery) << "[RM] not loaded in a frame of the Remixery view, not a web document:"
+                              << TrustedOrigins::originText(url);
+        return false;
     }
+    // Only the client loads a typed address; a redirect continues the navigation it follows.
+    if (type != NavigationTypeRedirect)
+        m_ownLoad = type == NavigationTypeTyped;
+    // A link the user followed uses up the user's act, wherever it leads.
+    const bool byTheUser = followsTheUser(type);
+    if (isTrusted(url))
+        return true;
+
+    m_refusedNavigation = true;
+    const char* outcome = "(page)";
+    if (byTheUser && TrustedOrigins::isWebAddress(url)) {
+        outcome = "(page, opened in the desktop's browser)";
+        QDesktopServices::openUrl(url);
+    } else if (m_ownLoad) {
+        outcome = "(page, the offline page shows instead)";
+        emit ownLoadRefused();
+    }
+    qCWarning(lcRemixery) << "[RM] not loaded in the Remixery view, another origin:" << TrustedOrigins::originText(url)
+                          << outcome;
     return false;
 }

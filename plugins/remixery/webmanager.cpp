@@ -9,11 +9,11 @@
 #include "mywebengineviewrm.h"
 #include "remixerylogging.h"
 #include "remixerywebpage.h"
+#include "trustedorigins.h"
 #include "vocabulary.h"
 #include "waitloading.h"
 #include "webbridge.h"
 
-#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -23,18 +23,10 @@
 #include <QSet>
 #include <QTimer>
 #include <QUrlQuery>
-#include <QWebChannel>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
 #include <algorithm>
 
 namespace {
-
-const char kSpinnerProperty[] = "spinner";
-const char kTypeProperty[] = "type";
-const char kTimerProperty[] = "timer";
-const char kPageProperty[] = "page";
 
 // Replies to these reach the Remixery page whatever mask the sender gave.
 const QSet<QString>& alwaysToRemixery()
@@ -44,18 +36,6 @@ const QSet<QString>& alwaysToRemixery()
                                       kMethodUpdateUserToken,   kMethodUpdateInstalledAppsNotification,
                                       kMethodOpenClientLoading};
     return events;
-}
-
-// Book-keeping properties hold guarded identities, so a vanished object reads as null.
-void setReference(QObject* holder, const char* name, QObject* target)
-{
-    holder->setProperty(name, QVariant::fromValue(QPointer<QObject>(target)));
-}
-
-template <typename T>
-T* reference(const QObject* holder, const char* name)
-{
-    return qobject_cast<T*>(holder->property(name).value<QPointer<QObject>>().data());
 }
 
 } // namespace
@@ -75,78 +55,50 @@ QString WebManager::offlinePagePath() const
 
 WebManager::~WebManager()
 {
-    // A view and spinner made without a parent widget have no other owner. A deleted view
-    // leaves m_views, so the loop runs over a copy.
-    const QMap<int, ViewInfo> views = m_views;
-    for (const ViewInfo& info : views) {
-        if (info.view && !info.view->parent())
-            delete info.view;
-        if (info.spinner && !info.spinner->parent())
-            delete info.spinner;
-    }
+    // The record goes with the manager; a view it deletes must not come back to it.
+    if (m_remixery && m_remixery->view)
+        disconnect(m_remixery->view, nullptr, this, nullptr);
 }
 
 void WebManager::createBrowser(int type, const QString& url, QWidget* parent)
 {
     VD_ASSERT_GUI_THREAD();
-    // One view per type; a closed view left no entry (forgetView), so it may be made again.
-    if (type != kRemixeryPage || m_views.contains(kRemixeryPage))
+    // One view; a closed view left no record (forgetView), so it may be made again.
+    if (type != kRemixeryPage || m_remixery)
         return;
 
-    auto* view = new MyWebEngineViewRM(parent);
-    auto* page = new RemixeryWebPage(QUrl(url, QUrl::TolerantMode), offlinePagePath(), this);
-    view->setPage(page);
-    page->profile()->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-    page->setBackgroundColor(Qt::transparent);
-    view->setAttribute(Qt::WA_DeleteOnClose);
-    view->settings()->setAttribute(QWebEngineSettings::WebGLEnabled, true);
-    view->settings()->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
-
-    auto* bridge = new WebBridge(this);
-    connect(bridge, &WebBridge::htmlData, this, &WebManager::onHtmlData);
-
-    auto* spinner = new Waitloading(m_programFolder + QStringLiteral("/image/lo.svg"), parent);
-    m_views.insert(type, ViewInfo{view, bridge, spinner, url});
-    connect(view, &QObject::destroyed, this, [this, type, page = QPointer<QWebEnginePage>(page)] {
-        forgetView(type);
-        if (page)
-            page->deleteLater();
-    });
-
-    view->setContextMenuPolicy(Qt::NoContextMenu);
-    setReference(page, kSpinnerProperty, spinner);
-    page->setProperty(kTypeProperty, type);
-
-    if (parent) {
-        if (!parent->layout()) {
-            auto* layout = new QBoxLayout(QBoxLayout::TopToBottom);
-            layout->setContentsMargins(0, 0, 0, 0);
-            parent->setLayout(layout);
-        }
-        parent->layout()->addWidget(view);
-        view->adjustSize();
-        view->resize(parent->size());
-    }
-
-    // The channel lives as long as the page it serves.
-    auto* channel = new QWebChannel(page);
-    channel->registerObject(QStringLiteral("webBridge"), bridge);
-    page->setWebChannel(channel);
+    const QUrl address(url, QUrl::TolerantMode);
+    const TrustedOrigins origins(address, Hubcore::instance()->getHostMap());
+    qCInfo(lcRemixery) << "[RM] origins the Remixery view trusts:" << origins.texts();
+    m_remixery = std::make_unique<RemixeryView>(address, origins, offlinePagePath(),
+                                                m_programFolder + QStringLiteral("/image/lo.svg"), parent, this);
+    RemixeryView& remixery = *m_remixery;
+    connect(remixery.view, &QObject::destroyed, this, &WebManager::forgetView);
+    connect(remixery.bridge, &WebBridge::htmlData, this, &WebManager::onHtmlData);
+    // Queued: the page asks from within its navigation, which a new load must not enter.
+    connect(remixery.page, &RemixeryWebPage::ownLoadRefused, this, [this] {
+        if (!m_remixery)
+            return;
+        m_remixery->loadTimer.stop();
+        loadOfflinePage();
+    }, Qt::QueuedConnection);
 
     qCInfo(lcRemixery) << "[booting time][start]: [rm webengine] set url";
-    page->load(QUrl(url, QUrl::TolerantMode));
-
-    auto* timer = new QTimer(this);
-    setReference(page, kTimerProperty, timer);
-    setReference(timer, kPageProperty, page);
-    timer->setInterval(m_loadTimeoutMs);
-    connect(timer, &QTimer::timeout, this, &WebManager::onTimeOut);
-    timer->start();
-
-    connect(page, &QWebEnginePage::loadFinished, this, &WebManager::onLoadFinished);
+    remixery.loadTimer.setInterval(m_loadTimeoutMs);
+    connect(&remixery.loadTimer, &QTimer::timeout, this, &WebManager::onTimeOut);
+    load(address);
+    connect(remixery.page, &QWebEnginePage::loadFinished, this, &WebManager::onLoadFinished);
 
     setViewVisible(false, kRemixeryPage);
     lookUpHost(kRemixeryPage);
+}
+
+void WebManager::load(const QUrl& url)
+{
+    // Every load the client starts has the time-out: a server that never answers ends on
+    // the offline page, not on a blank pane.
+    m_remixery->page->load(url);
+    m_remixery->loadTimer.start();
 }
 
 void WebManager::lookUpHost(int)
@@ -159,69 +111,54 @@ void WebManager::lookUpHost(int)
 
 void WebManager::onLookedUp_Remixery(const QHostInfo& host)
 {
-    if (host.addresses().isEmpty()) {
+    if (host.addresses().isEmpty())
         loadOfflinePage();
-        return;
-    }
-    QWebEnginePage* page = remixeryPage();
-    if (!page)
-        return;
-    page->load(QUrl(m_views.value(kRemixeryPage).url, QUrl::TolerantMode));
-    // A load the client starts again has the same time-out as the first: a server that
-    // never answers ends on the offline page, not on a blank pane.
-    if (auto* timer = reference<QTimer>(page, kTimerProperty))
-        timer->start(m_loadTimeoutMs);
+    else if (m_remixery)
+        load(m_remixery->address);
 }
 
 void WebManager::onLoadFinished(bool ok)
 {
-    auto* page = qobject_cast<QWebEnginePage*>(sender());
-    if (!page)
+    if (!m_remixery)
         return;
     // A navigation the page refused left the page as it was: nothing failed.
-    auto* webPage = qobject_cast<RemixeryWebPage*>(page);
-    const bool refused = webPage && webPage->takeRefusedNavigation();
+    const bool refused = m_remixery->page->takeRefusedNavigation();
     if (!ok && refused)
         return;
-    const int type = page->property(kTypeProperty).toInt();
-    if (type == kRemixeryPage) {
-        if (!ok) {
-            qCInfo(lcRemixery) << "[booting time][finish]: [rm webengine] load fail";
-            if (webPage && webPage->isOfflinePage(page->requestedUrl())) {
-                // Asking for it again would fail the same way, for ever.
-                qCWarning(lcRemixery) << "[RM] the offline page did not load:" << offlinePagePath();
-            } else if (m_loadRetries > 0) {
-                --m_loadRetries;
-                lookUpHost(kRemixeryPage);
-            } else {
-                loadOfflinePage();
-            }
-        } else {
-            qCInfo(lcRemixery) << "[booting time][finish]: [rm webengine] load success";
-        }
-    }
-    if (auto* timer = reference<QTimer>(page, kTimerProperty))
-        timer->stop();
-    if (auto* spinner = reference<Waitloading>(page, kSpinnerProperty)) {
-        spinner->stop();
-        setViewVisible(true, type);
-    }
+    loadEnded(ok);
 }
 
 void WebManager::onTimeOut()
 {
-    auto* timer = qobject_cast<QTimer*>(sender());
-    if (!timer)
+    if (!m_remixery)
         return;
-    timer->stop();
-    auto* page = reference<QWebEnginePage>(timer, kPageProperty);
-    if (!page)
-        return;
-    emit page->loadFinished(false);
-    if (page->property(kTypeProperty).toInt() == kRemixeryPage) {
-        if (IMainWindow* mainWindow = m_launcher.mainWindow)
-            mainWindow->closeBootAnimation(true);
+    m_remixery->loadTimer.stop();
+    loadEnded(false);
+    if (IMainWindow* mainWindow = m_launcher.mainWindow)
+        mainWindow->closeBootAnimation(true);
+}
+
+void WebManager::loadEnded(bool ok)
+{
+    RemixeryView& remixery = *m_remixery;
+    if (!ok) {
+        qCInfo(lcRemixery) << "[booting time][finish]: [rm webengine] load fail";
+        if (remixery.page->isOfflinePage(remixery.page->requestedUrl())) {
+            // Asking for it again would fail the same way, for ever.
+            qCWarning(lcRemixery) << "[RM] the offline page did not load:" << offlinePagePath();
+        } else if (remixery.retries > 0) {
+            --remixery.retries;
+            lookUpHost(kRemixeryPage);
+        } else {
+            loadOfflinePage();
+        }
+    } else {
+        qCInfo(lcRemixery) << "[booting time][finish]: [rm webengine] load success";
     }
+    remixery.loadTimer.stop();
+    if (remixery.spinner)
+        remixery.spinner->stop();
+    setViewVisible(true, kRemixeryPage);
 }
 
 void WebManager::loadOfflinePage()
@@ -234,36 +171,26 @@ void WebManager::loadOfflinePage()
     query.addQueryItem(QStringLiteral("location"), QStringLiteral("remixery"));
     query.addQueryItem(QStringLiteral("lang"), Language::instance()->getCurrentLD().code);
     url.setQuery(query);
-    if (QWebEnginePage* page = remixeryPage())
-        page->load(url);
+    if (m_remixery)
+        m_remixery->page->load(url);
     if (IMainWindow* mainWindow = m_launcher.mainWindow)
         mainWindow->closeBootAnimation(true);
 }
 
-void WebManager::forgetView(int type)
+void WebManager::forgetView()
 {
-    // The view closed and deleted itself: its bridge, spinner and waiting messages go too.
-    const ViewInfo info = m_views.take(type);
-    m_queues.drop(type);
-    if (info.bridge)
-        info.bridge->deleteLater();
-    if (info.spinner)
-        info.spinner->deleteLater();
-}
-
-QWebEnginePage* WebManager::remixeryPage() const
-{
-    const MyWebEngineViewRM* view = m_views.value(kRemixeryPage).view;
-    return view ? view->page() : nullptr;
+    // The view closed and is deleting itself (a widget tells so before its guards clear):
+    // its bridge, spinner and waiting messages go too.
+    m_remixery->view = nullptr;
+    m_queues.drop(kRemixeryPage);
+    m_remixery.reset();
 }
 
 void WebManager::setViewVisible(bool visible, int pageMask)
 {
     VD_ASSERT_GUI_THREAD();
-    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
-        if ((it.key() & pageMask) && it->view)
-            it->view->setVisible(visible);
-    }
+    if ((pageMask & kRemixeryPage) && m_remixery && m_remixery->view)
+        m_remixery->view->setVisible(visible);
 }
 
 bool WebManager::switchPage(int page, bool force)
@@ -317,26 +244,20 @@ void WebManager::notifyInstalledAppsChanged()
 
 void WebManager::onHtmlData(const QString& data)
 {
-    auto* bridge = qobject_cast<WebBridge*>(sender());
-    if (!bridge)
+    if (!m_remixery)
         return;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         return;
-    int page = 0;
-    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
-        if (it->bridge != bridge)
-            continue;
-        // Only the Remixery web application itself may ask: the tokens and installs are its.
-        const auto* webPage = it->view ? qobject_cast<const RemixeryWebPage*>(it->view->page()) : nullptr;
-        if (!webPage || !webPage->isTrusted(webPage->url())) {
-            qCWarning(lcRemixery) << "[RM] request refused from another origin:"
-                       << (webPage ? RemixeryWebPage::originText(webPage->url()) : QStringLiteral("(no page)"));
-            return;
-        }
-        page |= it.key();
+    // Only the Remixery web application itself may ask: the tokens and installs are its. The
+    // channel hears the main frame alone, so its document is the one asking.
+    const QUrl asking = m_remixery->page->url();
+    if (!m_remixery->page->isTrusted(asking)) {
+        qCWarning(lcRemixery) << "[RM] request refused from another origin:" << TrustedOrigins::originText(asking);
+        return;
     }
+    const int page = kRemixeryPage;
     QJsonObject reply;
     const QJsonObject request = document.object();
     dispatchRequest(request.value(QLatin1String("event")).toString(), reply, request, page);
@@ -373,17 +294,12 @@ QJsonObject WebManager::installedAppsJson() const
 
 QList<int> WebManager::typesReachedBy(int mask) const
 {
-    QList<int> types;
-    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
-        if (it.key() & mask)
-            types.append(it.key());
-    }
-    return types;
+    return m_remixery && (mask & kRemixeryPage) ? QList<int>{kRemixeryPage} : QList<int>();
 }
 
 void WebManager::setSpinnerRunning(int type, bool running)
 {
-    Waitloading* spinner = m_views.value(type).spinner;
+    Waitloading* spinner = type == kRemixeryPage && m_remixery ? m_remixery->spinner.data() : nullptr;
     if (!spinner)
         return;
     if (running)
@@ -403,9 +319,6 @@ void WebManager::sendMessage(int page, const QString& event, const QJsonObject& 
     const QJsonObject message{{QStringLiteral("event"), event}, {QStringLiteral("page"), page},
                               {QStringLiteral("data"), data}};
     const int mask = alwaysToRemixery().contains(event) ? (page | kRemixeryPage) : page;
-    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
-        if (!(it.key() & mask))
-            continue;
-        m_queues.post(it.key(), it->bridge, message);
-    }
+    if ((mask & kRemixeryPage) && m_remixery)
+        m_queues.post(kRemixeryPage, m_remixery->bridge, message);
 }

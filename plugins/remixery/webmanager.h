@@ -2,44 +2,32 @@
 
 #include <QJsonObject>
 #include <QList>
-#include <QMap>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "messagequeues.h"
+#include "remixeryview.h"
 #include "webrequesthandler.h"
 #include "webviewcontrol.h"
 
-class MyWebEngineViewRM;
 class QHostInfo;
-class QWebEnginePage;
 class QWidget;
-class Waitloading;
-class WebBridge;
 struct LauncherInterfaces;
 
-// The plug-in's web side: builds the Remixery page, watches its loading (time-out, retries
-// after a reachability lookup, then the offline page), shows and hides it, and carries the
-// bridge in both directions. Pages are addressed by type bits (8 is the Remixery page, the
-// only one this plug-in creates); a mask reaches every view whose type shares a bit with it.
-// GUI thread only; the outgoing messages are delivered by the queues' workers.
+// The plug-in's web side: builds the Remixery view (a RemixeryView record it owns), watches
+// its loading (time-out, retries after a reachability lookup, then the offline page), shows
+// and hides it, and carries the bridge in both directions. Pages are addressed by type bits
+// (8 is the Remixery page, the only one this plug-in creates); a mask reaches the view when
+// it shares a bit with 8. GUI thread only; the outgoing messages are delivered by the
+// queues' workers.
 class WebManager : public QObject, public WebViewControl
 {
     Q_OBJECT
 
 public:
     static constexpr int kLoadTimeoutMs = 20000;
-    static constexpr int kLoadRetries = 3;
-
-    struct ViewInfo
-    {
-        QPointer<MyWebEngineViewRM> view;  // owned by the parent widget; closing deletes it
-        WebBridge* bridge = nullptr;
-        QPointer<Waitloading> spinner;  // owned by the parent widget
-        QString url;
-    };
 
     // The interfaces must outlive the manager; they are read at each use, so the plug-in
     // may fill them after making it.
@@ -86,18 +74,20 @@ private:
     void setSpinnerRunning(int type, bool running) override;
     void repeatActivePage() override;
 
-    void forgetView(int type);
+    // The view closed and deleted itself.
+    void forgetView();
     QString offlinePagePath() const;
+    void load(const QUrl& url);
     void loadOfflinePage();
-    QWebEnginePage* remixeryPage() const;
+    // Steps of a load that ended, or counts as ended: retries, the offline page, the view shown.
+    void loadEnded(bool ok);
 
     const LauncherInterfaces& m_launcher;
-    QMap<int, ViewInfo> m_views;
+    std::unique_ptr<RemixeryView> m_remixery;
     QVariant m_searchContext;
     int m_activePage = 1;
-    int m_loadRetries = kLoadRetries;
     int m_loadTimeoutMs = kLoadTimeoutMs;
     QString m_programFolder;
     WebRequestHandler m_requests;
-    MessageQueues m_queues;  // its workers end before the bridges, children of the manager, go
+    MessageQueues m_queues;  // its workers end before the bridge goes
 };

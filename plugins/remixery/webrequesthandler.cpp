@@ -13,7 +13,7 @@
 #include "language.h"
 #include "launcherinterfaces.h"
 #include "remixerylogging.h"
-#include "remixerywebpage.h"
+#include "trustedorigins.h"
 #include "vocabulary.h"
 #include "webgameparser.h"
 #include "webviewcontrol.h"
@@ -316,9 +316,14 @@ void WebRequestHandler::onSearchInGooglePlay(QJsonObject&, const QJsonObject& re
 
 void WebRequestHandler::openShare(QJsonObject&, const QJsonObject& request, int)
 {
-    const QUrl url(dataOf(request).value(QLatin1String("url")).toString(), QUrl::TolerantMode);
+    const QString address = dataOf(request).value(QLatin1String("url")).toString();
+    if (address.isEmpty()) {
+        qCWarning(lcRemixery) << "[RM] openShare without an address: nothing opened";
+        return;
+    }
+    const QUrl url(address, QUrl::TolerantMode);
     // A web page may hand the desktop web addresses only, never local files or programs.
-    if (!RemixeryWebPage::isWebAddress(url)) {
+    if (!TrustedOrigins::isWebAddress(url)) {
         qCWarning(lcRemixery) << "[RM] openShare refused an address that is not a web address:" << url.toString();
         return;
     }

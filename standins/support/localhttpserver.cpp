@@ -3,13 +3,39 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpSocket>
+#include <QSslSocket>
+#include <QTcpServer>
+
+namespace {
+
+// Hands every connection over as a QSslSocket that is still unencrypted, so that the server
+// can start TLS on those that open with a handshake and answer the others in plain HTTP.
+class TlsCapableServer : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (socket->setSocketDescriptor(descriptor))
+            addPendingConnection(socket);
+        else
+            delete socket;
+    }
+};
+
+constexpr char kTlsHandshake = 0x16;  // the first byte of a TLS record that opens a handshake
+
+} // namespace
 
 LocalHttpServer::LocalHttpServer(QObject* parent)
     : QObject(parent)
+    , m_server(new TlsCapableServer(this))
 {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
@@ -18,12 +44,40 @@ LocalHttpServer::LocalHttpServer(QObject* parent)
 
 bool LocalHttpServer::listen(quint16 port)
 {
-    return m_server.listen(QHostAddress::LocalHost, port);
+    return m_server->listen(QHostAddress::LocalHost, port);
 }
 
 QUrl LocalHttpServer::url(const QString& path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->serverPort()).arg(path));
+}
+
+QUrl LocalHttpServer::secureUrl(const QString& path) const
+{
+    QUrl secure = url(path);
+    secure.setScheme(QStringLiteral("https"));
+    return secure;
+}
+
+void LocalHttpServer::setTls(const QSslCertificate& certificate, const QSslKey& key)
+{
+    m_certificate = certificate;
+    m_key = key;
+}
+
+bool LocalHttpServer::startTls(QTcpSocket* socket)
+{
+    auto* tls = qobject_cast<QSslSocket*>(socket);
+    if (m_certificate.isNull() || !tls || tls->mode() != QSslSocket::UnencryptedMode)
+        return false;
+    // Peeked from the connection itself, so the handshake is still there for TLS to read.
+    char first = 0;
+    if (tls->peek(&first, 1) != 1 || first != kTlsHandshake)
+        return false;
+    tls->setLocalCertificate(m_certificate);
+    tls->setPrivateKey(m_key);
+    tls->startServerEncryption();
+    return true;
 }
 
 void LocalHttpServer::setRoute(const QString& path, const QByteArray& body, const QByteArray& contentType)
@@ -48,6 +102,8 @@ int LocalHttpServer::requestCount(const QString& path) const
 
 void LocalHttpServer::onReadyRead(QTcpSocket* socket)
 {
+    if (startTls(socket))
+        return;
     // The request line and headers, then nothing: only GET is served.
     QByteArray head = socket->property("head").toByteArray() + socket->readAll();
     socket->setProperty("head", head);

@@ -3,17 +3,21 @@
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QStringList>
-#include <QTcpServer>
 #include <QUrl>
 
+class QTcpServer;
 class QTcpSocket;
 
 // A small HTTP/1.0 server on the loopback interface, for the demo web host and for tests
 // that load real pages or make real requests. It answers GET requests from a table of
 // paths and from folders of files, and can fail on demand:
 // Drop closes each connection without an answer (the client sees an empty response), Hang
-// accepts and never answers. It runs on the thread that created it.
+// accepts and never answers. Given a certificate, it also speaks HTTPS on the same port: a
+// connection that opens with a TLS handshake is answered encrypted. It runs on the thread
+// that created it.
 class LocalHttpServer : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,9 @@ public:
     // port 0: any free port.
     bool listen(quint16 port = 0);
     QUrl url(const QString& path = QStringLiteral("/")) const;
+    // The same address over https; answered once setTls has been called.
+    QUrl secureUrl(const QString& path = QStringLiteral("/")) const;
+    void setTls(const QSslCertificate& certificate, const QSslKey& key);
 
     // path is matched without its query.
     void setRoute(const QString& path, const QByteArray& body,
@@ -51,10 +58,14 @@ private:
     };
 
     void onReadyRead(QTcpSocket* socket);
+    // Starts TLS on a connection that opens with a handshake; true when it did.
+    bool startTls(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const QString& target);
     bool findRoute(const QString& path, Route& route) const;
 
-    QTcpServer m_server;
+    QTcpServer* m_server;
+    QSslCertificate m_certificate;
+    QSslKey m_key;
     QMap<QString, Route> m_routes;
     QMap<QString, QString> m_folders;  // prefix -> folder
     QStringList m_requests;

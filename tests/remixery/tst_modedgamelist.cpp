@@ -94,11 +94,11 @@ private slots:
         QFETCH(QString, country);
         QFETCH(QString, url);
         NoHandle handle;
-        const HttpTaskInfo task = ModedGameList::requestTask(country, &handle);
+        const HttpTaskInfo task = ModedGameList::requestTask(country, QStringLiteral("17"), &handle);
         QCOMPARE(task.name, QStringLiteral("GetModedGameList"));
         QCOMPARE(task.url, url);
         QCOMPARE(task.storagePath, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
-        QCOMPARE(task.requestId, QStringLiteral("123"));
+        QCOMPARE(task.requestId, QStringLiteral("17"));
         QCOMPARE(task.checksum, QStringLiteral("123"));
         QCOMPARE(task.handle, &handle);
         QVERIFY(task.data.isEmpty() && task.postData.isEmpty() && task.headers.isEmpty());

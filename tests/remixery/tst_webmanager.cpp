@@ -5,6 +5,7 @@
 #include "logcapture.h"
 #include "pageprobe.h"
 #include "probesite.h"
+#include "remixerypage.h"
 #include "testhome.h"
 #include "testjson.h"
 #include "waitloading.h"
@@ -12,7 +13,6 @@
 #include "webmanager.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QThreadPool>
 #include <QUrlQuery>
 #include <QWebEngineView>
@@ -20,74 +20,18 @@
 #include <atomic>
 #include <memory>
 
-namespace {
-
-const QString kLoadFail = QStringLiteral("[booting time][finish]: [rm webengine] load fail");
-const QString kLookup = QStringLiteral("domain test host:");
-
-// A launcher page hosting the Remixery view, as the main window gives it.
-struct RemixeryPage
-{
-    explicit RemixeryPage(const QUrl& url, int loadTimeoutMs = WebManager::kLoadTimeoutMs,
-                          const QString& programFolder = QString())
-    {
-        host.resize(800, 600);
-        host.show();
-        manager->setLoadTimeout(loadTimeoutMs);
-        if (!programFolder.isEmpty())
-            manager->setProgramFolder(programFolder);
-        manager->createBrowser(8, url.toString(), &host);
-    }
-
-    QWebEngineView* view() const { return host.findChild<QWebEngineView*>(); }
-    QWebEnginePage* page() const { return view() ? view()->page() : nullptr; }
-    PageProbe probe() const { return PageProbe(page()); }
-    Waitloading* spinner() const { return host.findChild<Waitloading*>(); }
-
-    QWidget host;
-    std::unique_ptr<WebManager> manager = std::make_unique<WebManager>(LauncherInterfaces::current());
-};
-
-QStringList events(const QJsonArray& messages)
-{
-    QStringList names;
-    for (const QJsonValue& message : messages)
-        names.append(message.toObject().value(QLatin1String("event")).toString());
-    return names;
-}
-
-bool isOfflinePage(const QUrl& url)
-{
-    return url.isLocalFile() && url.toLocalFile() == QCoreApplication::applicationDirPath() + "/www/offline.html";
-}
-
-} // namespace
-
 // The Remixery page in a real web engine: loading, retries and the offline page, the
 // bridge in both directions and the outgoing queue.
 class TestWebManager : public QObject
 {
     Q_OBJECT
 
-public slots:
-    void recordOpenedUrl(const QUrl& url) { m_opened.append(url); }
-
 private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
         QVERIFY(serveBridgeProbe(m_server));
-        QVERIFY(serveBridgeProbe(m_otherOrigin));  // the same page on another port
-        m_server.setRedirect(QStringLiteral("/elsewhere"), m_otherOrigin.url(QStringLiteral("/remixery")));
         QVERIFY(Language::instance()->setLanguage(QStringLiteral("de")));
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "recordOpenedUrl");
-    }
-
-    void cleanupTestCase()
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     }
 
     void init()
@@ -427,49 +371,9 @@ private slots:
         QVERIFY(probe.waitUntil(QStringLiteral("!document.getElementById('retry').disabled")));
     }
 
-    // Another origin is never shown in the view: not by script, not by a link (that one opens
-    // in the desktop's browser), not in a frame.
-    void otherOriginsAreNotLoaded_data()
-    {
-        QTest::addColumn<QString>("script");
-        QTest::addColumn<bool>("opened");
-        QTest::newRow("page, by script") << "location.href = '%1'; true" << false;
-        QTest::newRow("page, by a link")
-            << "var a = document.createElement('a'); a.href = '%1'; document.body.appendChild(a); a.click(); true" << true;
-        QTest::newRow("frame")
-            << "var f = document.createElement('iframe'); f.src = '%1'; document.body.appendChild(f); true" << false;
-        // The application's own address answering with a redirect to the other origin.
-        QTest::newRow("page, by a redirect") << "location.href = '/elsewhere'; true" << false;
-    }
-    void otherOriginsAreNotLoaded()
-    {
-        QFETCH(QString, script);
-        QFETCH(bool, opened);
-        FakeLauncher launcher;
-        LogCapture log;
-        m_opened.clear();
-        RemixeryPage remixery(m_server.url(QStringLiteral("/remixery")));
-        const PageProbe probe = remixery.probe();
-        QVERIFY(probe.waitUntilReady());
-        const int before = m_otherOrigin.requestCount(QStringLiteral("/remixery"));
-        const QUrl other = m_otherOrigin.url(QStringLiteral("/remixery"));
-        probe.evaluate(script.arg(other.toString()));
-        QTRY_COMPARE(log.count(QStringLiteral("[RM] not loaded in the Remixery view, another origin:")), 1);
-        // One line, naming the origin.
-        QVERIFY(log.lines().filter(QStringLiteral("not loaded")).first().contains(m_otherOrigin.url().toString(QUrl::RemovePath)));
-        QCOMPARE(m_otherOrigin.requestCount(QStringLiteral("/remixery")), before);
-        QCOMPARE(remixery.page()->url(), m_server.url(QStringLiteral("/remixery")));
-        QCOMPARE(m_opened, opened ? QList<QUrl>{other} : QList<QUrl>());
-        // The page itself still talks to the client.
-        probe.send(jsonText("{'event':'getLanguage','callbackEvent':'cb-language'}"));
-        QVERIFY(events(probe.receivedUpTo(QStringLiteral("cb-language"))).contains(QStringLiteral("cb-language")));
-    }
-
 private:
     TestHome m_home;
     LocalHttpServer m_server;
-    LocalHttpServer m_otherOrigin;
-    QList<QUrl> m_opened;
 };
 
 VD_WEB_TEST_MAIN(TestWebManager)

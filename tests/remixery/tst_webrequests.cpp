@@ -2,6 +2,7 @@
 #include "hubcore.h"
 #include "language.h"
 #include "localhttpserver.h"
+#include "logcapture.h"
 #include "testhome.h"
 #include "testjson.h"
 #include "webmanager.h"
@@ -229,29 +230,39 @@ private slots:
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("why");  // the log line when nothing is opened
+        const QString notWeb = QStringLiteral("[RM] openShare refused an address that is not a web address:");
+        const QString none = QStringLiteral("[RM] openShare without an address: nothing opened");
         QTest::newRow("https") << jsonText("{'event':'openShare','data':{'url':'https://share.test/mod/1'}}")
-                               << "https://share.test/mod/1";
+                               << "https://share.test/mod/1" << QString();
         QTest::newRow("http, tolerant") << jsonText("{'event':'openShare','data':{'url':'http://share.test/a b'}}")
-                                        << "http://share.test/a%20b";
+                                        << "http://share.test/a%20b" << QString();
         QTest::newRow("local file") << jsonText("{'event':'openShare','data':{'url':'file:///etc/passwd'}}")
-                                    << QString();
+                                    << QString() << notWeb;
         QTest::newRow("script") << jsonText("{'event':'openShare','data':{'url':'javascript:alert(1)'}}")
-                                << QString();
+                                << QString() << notWeb;
         QTest::newRow("program path") << jsonText("{'event':'openShare','data':{'url':'/usr/bin/xterm'}}")
-                                      << QString();
+                                      << QString() << notWeb;
         QTest::newRow("other scheme") << jsonText("{'event':'openShare','data':{'url':'ftp://files.test/x'}}")
-                                      << QString();
-        QTest::newRow("missing url") << jsonText("{'event':'openShare','data':{}}") << QString();
+                                      << QString() << notWeb;
+        QTest::newRow("missing url") << jsonText("{'event':'openShare','data':{}}") << QString() << none;
+        QTest::newRow("empty url") << jsonText("{'event':'openShare','data':{'url':''}}") << QString() << none;
+        QTest::newRow("url not a text") << jsonText("{'event':'openShare','data':{'url':7}}") << QString() << none;
     }
 
     void openShareOpensOnlyWebAddresses()
     {
         QFETCH(QByteArray, request);
         QFETCH(QString, opened);
+        QFETCH(QString, why);
         m_opened.clear();
+        LogCapture log;
         WebManager manager(LauncherInterfaces::current());
         dispatch(manager, request);
         QCOMPARE(m_opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+        QCOMPARE(log.count(QStringLiteral("[RM] openShare")), why.isEmpty() ? 0 : 1);
+        if (!why.isEmpty())
+            QCOMPARE(log.count(why), 1);
     }
 
     void serviceWorkerUpdateArmsTheCacheClearing()

@@ -1,6 +1,10 @@
 #include "imagebutton.h"
+#include "logcapture.h"
+#include "mywebenginepage.h"
+#include "testhome.h"
 #include "toast.h"
 #include "waitloading.h"
+#include "webtestmain.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -107,7 +111,38 @@ private slots:
         QVERIFY(spinner.isHidden());
         QVERIFY(!spinner.isRunning());
     }
+
+    // What a page writes to its console is one log line, whatever it holds: its line breaks
+    // and control characters cannot begin lines of their own that pass for the program's.
+    void pageConsoleMessageIsOneLogLine_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("logged");  // as the line shows it
+        QTest::newRow("error, line breaks")
+            << "console.error('first\\r\\n2026-01-01 00:00:00.000 info [main] velmora.remixery: forged')"
+            << "first\\r\\n2026-01-01 00:00:00.000 info [main] velmora.remixery: forged";
+        QTest::newRow("log, control characters") << "console.log('tab\\there\\u001b[2J')"
+                                                 << "tab\\there\\u001B[2J";
+    }
+
+    void pageConsoleMessageIsOneLogLine()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, logged);
+        QVERIFY(m_home.isValid());
+        LogCapture log;
+        MyWebEnginePage page;
+        page.setHtml(QStringLiteral("<script>%1</script>").arg(script));
+        QTRY_COMPARE(log.count(QStringLiteral("[web console]")), 1);
+        const QString line = log.lines().filter(QStringLiteral("[web console]")).first();
+        QVERIFY2(line.contains(logged), qPrintable(line));
+        for (const QChar c : line)
+            QVERIFY2(c.isPrint(), qPrintable(line));
+    }
+
+private:
+    TestHome m_home;
 };
 
-QTEST_MAIN(TestWidgetry)
+VD_WEB_TEST_MAIN(TestWidgetry)
 #include "tst_widgetry.moc"
