@@ -4,6 +4,7 @@
 #include "webbridge.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
@@ -56,18 +57,26 @@ void MessageQueues::send(MessageQueues* queues, SendInfo* info)
 {
     if (!queues || !info)
         return;
+    QElapsedTimer sinceDelivery;  // from the start of the last delivery
     info->semaphore->acquire();
     while (!queues->m_stopping) {
+        // The gap counts from the last delivery's start, so the delivery's own time is part
+        // of it, not added to it. Paused outside the lock, so that a producer on the GUI
+        // thread never waits for it.
+        if (sinceDelivery.isValid()) {
+            const qint64 leftUs = kDeliveryGapMs * 1000 - sinceDelivery.nsecsElapsed() / 1000;
+            if (leftUs > 0)
+                QThread::usleep(quint64(leftUs));
+        }
         {
             QMutexLocker lock(info->mutex.get());
             if (!info->queue.isEmpty() && info->bridge) {
+                sinceDelivery.start();
                 QJsonObject message = info->queue.takeFirst();
                 message.insert(QStringLiteral("stamp"), QDateTime::currentDateTime().toMSecsSinceEpoch());
                 info->bridge->setProperty("content", message);
             }
         }
-        // Paused outside the lock, so that a producer on the GUI thread never waits for it.
-        QThread::msleep(kDeliveryGapMs);
         info->semaphore->acquire();
     }
 }
