@@ -158,6 +158,9 @@ public:
     {
         return nullptr;
     }
+    // The renderer process of the browser's page ended without being asked to: the page is
+    // gone until something is loaded again.
+    virtual void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, cef_termination_status_t status) {}
 };
 
 class CefContextMenuHandler : public virtual CefBaseRefCounted
@@ -180,8 +183,8 @@ public:
     }
 };
 
-// Main-frame loads only under the Qt WebEngine back end, which cannot observe sub-frame
-// loads; the scripted back end reports sub-frames too.
+// The Qt WebEngine back end reports the loads of the main frame and the load errors of
+// sub-frames; the scripted back end reports every frame's loads.
 class CefLoadHandler : public virtual CefBaseRefCounted
 {
 public:

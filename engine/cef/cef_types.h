@@ -33,6 +33,15 @@ enum cef_errorcode_t {
 };
 using ErrorCode = cef_errorcode_t;
 
+// How a renderer process ended, as OnRenderProcessTerminated reports it.
+enum cef_termination_status_t {
+    TS_ABNORMAL_TERMINATION,
+    TS_PROCESS_WAS_KILLED,
+    TS_PROCESS_CRASHED,
+    TS_PROCESS_OOM,
+};
+using TerminationStatus = cef_termination_status_t;
+
 enum cef_transition_type_t { TT_LINK = 0, TT_EXPLICIT = 1, TT_RELOAD = 8 };
 using TransitionType = cef_transition_type_t;
 

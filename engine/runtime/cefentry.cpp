@@ -1,3 +1,6 @@
+// The framework's entry points (cef_app.h, CefBrowserHost::CreateBrowser, the global request
+// context), carried out by the runtime and its back end.
+
 #include "cef_app.h"
 
 #include "cef_request_context.h"

@@ -30,6 +30,15 @@ void EngineBrowser::post(std::function<void(CefRefPtr<CefClient>)> work)
     });
 }
 
+void EngineBrowser::deliverProcessMessage(CefRefPtr<CefFrame> frame, CefRefPtr<CefProcessMessage> message)
+{
+    CefRefPtr<EngineBrowser> self = this;
+    post([self, frame, message](CefRefPtr<CefClient> client) {
+        if (!client->OnProcessMessageReceived(self.get(), frame, PID_RENDERER, message))
+            self->messageUnhandled();
+    });
+}
+
 void EngineBrowser::tellCreated(CefRefPtr<CefClient> client)
 {
     if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())

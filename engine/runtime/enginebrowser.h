@@ -25,6 +25,8 @@ public:
     // Runs work with the client on the engine's UI thread: the client the browser has by
     // then, and nothing once it has none.
     void post(std::function<void(CefRefPtr<CefClient>)> work);
+    // A message from frame's renderer side, for the client's OnProcessMessageReceived.
+    void deliverProcessMessage(CefRefPtr<CefFrame> frame, CefRefPtr<CefProcessMessage> message);
 
 protected:
     EngineBrowser(int id, CefRefPtr<CefClient> client, bool popup);
@@ -42,6 +44,8 @@ protected:
     // The browser is closing: the client hears DoClose and, unless that keeps the browser,
     // OnBeforeClose; then closed runs.
     void postClose(std::function<void()> closed = {});
+    // Engine UI thread: the client did not handle a message of the renderer side.
+    virtual void messageUnhandled() {}
 
 private:
     const int m_id;

@@ -1,6 +1,8 @@
 #include "engineframe.h"
 
-EngineFrame::EngineFrame(CefBrowser* browser, int64_t id, bool main, const CefString& name, const CefString& url)
+#include "enginebrowser.h"
+
+EngineFrame::EngineFrame(EngineBrowser* browser, int64_t id, bool main, const CefString& name, const CefString& url)
     : m_browser(browser)
     , m_id(id)
     , m_main(main)
@@ -24,4 +26,10 @@ void EngineFrame::setUrl(const CefString& url)
 CefRefPtr<CefBrowser> EngineFrame::GetBrowser()
 {
     return m_browser;
+}
+
+void EngineFrame::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message)
+{
+    if (target == PID_BROWSER)
+        m_browser->deliverProcessMessage(this, message);
 }

@@ -37,7 +37,8 @@ bool ScriptedBackend::createBrowser(const CefWindowInfo& windowInfo, CefRefPtr<C
                                     const CefBrowserSettings&)
 {
     CefRefPtr<ScriptedBrowser> browser =
-        new ScriptedBrowser(EngineRuntime::instance().nextBrowserId(), windowInfo, client, url, false);
+        new ScriptedBrowser(EngineRuntime::instance().nextBrowserId(), windowInfo, client, url, false,
+                            [this](CefRefPtr<ScriptedBrowser> popup) { adopt(popup); });
     adopt(browser);
     browser->doCreated();
     return true;

@@ -3,7 +3,6 @@
 #include "cef_app.h"
 #include "rendereremulation.h"
 #include "engineruntime.h"
-#include "scriptedbackend.h"
 
 namespace {
 
@@ -22,13 +21,14 @@ void contextCreated(CefRefPtr<CefBrowser> browser, CefRefPtr<ScriptedFrame> fram
 } // namespace
 
 ScriptedBrowser::ScriptedBrowser(int id, const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
-                                 const CefString& url, bool popup)
+                                 const CefString& url, bool popup, Adopt adopt)
     : EngineBrowser(id, client, popup)
     , m_windowInfo([&windowInfo, id] {
         CefWindowInfo info = windowInfo;
         info.window = CefWindowHandle(0x10000 + id);
         return info;
     }())
+    , m_adopt(std::move(adopt))
     , m_mainFrame(new ScriptedFrame(this, frameId(id, 0), true, CefString(), url))
 {
     contextCreated(this, m_mainFrame);
@@ -195,29 +195,29 @@ void ScriptedBrowser::doFocusRequest()
     });
 }
 
-void ScriptedBrowser::doPopup(const CefString& url)
+void ScriptedBrowser::doPopup(const CefString& url, bool userGesture)
 {
     CefRefPtr<ScriptedBrowser> self = this;
-    post([self, url](CefRefPtr<CefClient> client) {
+    post([self, url, userGesture](CefRefPtr<CefClient> client) {
         CefWindowInfo windowInfo;
         windowInfo.SetAsPopup(self->m_windowInfo.window, CefString());
         CefRefPtr<CefClient> popupClient = client;
-        if (!self->allowsPopup(client, url, WOD_NEW_POPUP, true, windowInfo, popupClient))
+        if (!self->allowsPopup(client, url, WOD_NEW_POPUP, userGesture, windowInfo, popupClient))
             return;
         EngineRuntime& runtime = EngineRuntime::instance();
-        CefRefPtr<ScriptedBrowser> popup = new ScriptedBrowser(runtime.nextBrowserId(), windowInfo, popupClient, url, true);
-        if (ScriptedBackend* backend = ScriptedBackend::current())
-            backend->adopt(popup);
+        CefRefPtr<ScriptedBrowser> popup =
+            new ScriptedBrowser(runtime.nextBrowserId(), windowInfo, popupClient, url, true, self->m_adopt);
+        self->m_adopt(popup);
         popup->doCreated();
     });
 }
 
-void ScriptedBrowser::doProcessMessage(CefRefPtr<CefFrame> frame, CefRefPtr<CefProcessMessage> message)
+void ScriptedBrowser::doRenderProcessTerminated(cef_termination_status_t status)
 {
     CefRefPtr<ScriptedBrowser> self = this;
-    post([self, frame, message](CefRefPtr<CefClient> client) {
-        if (!client->OnProcessMessageReceived(self.get(), frame, PID_RENDERER, message))
-            ++self->unhandledMessages;
+    post([self, status](CefRefPtr<CefClient> client) {
+        if (CefRefPtr<CefRequestHandler> handler = client->GetRequestHandler())
+            handler->OnRenderProcessTerminated(self.get(), status);
     });
 }
 

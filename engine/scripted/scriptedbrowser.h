@@ -14,8 +14,10 @@
 class ScriptedBrowser : public EngineBrowser
 {
 public:
+    // adopt: how the back end learns of the pop-ups this browser's page opens.
+    using Adopt = std::function<void(CefRefPtr<ScriptedBrowser>)>;
     ScriptedBrowser(int id, const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client, const CefString& url,
-                    bool popup);
+                    bool popup, Adopt adopt);
 
     // CefBrowser
     CefRefPtr<CefFrame> GetMainFrame() override { return m_mainFrame.get(); }
@@ -48,8 +50,9 @@ public:
     void doFullscreen(bool fullscreen);
     void doTitle(const CefString& title);
     void doFocusRequest();
-    void doPopup(const CefString& url);
-    void doProcessMessage(CefRefPtr<CefFrame> frame, CefRefPtr<CefProcessMessage> message);
+    // A window.open of the page; userGesture: opened by the user's click.
+    void doPopup(const CefString& url, bool userGesture = true);
+    void doRenderProcessTerminated(cef_termination_status_t status);
     // The renderer side, on the calling thread: calls the global function name of the
     // frame's context as the page would; returns its string result ("" when there is none).
     CefString callFunction(CefRefPtr<ScriptedFrame> frame, const CefString& name);
@@ -73,6 +76,8 @@ public:
     std::atomic_bool devToolsShown{false};
     CefWindowInfo devToolsWindow() const;
 
+    void messageUnhandled() override { ++unhandledMessages; }
+
     // The engine has shut down and calls nobody any more: the browser lets its client and
     // its frames' contexts go, which hold it in turn (a client keeps its browsers).
     void release();
@@ -81,6 +86,7 @@ private:
     void releaseContexts();
 
     const CefWindowInfo m_windowInfo;
+    const Adopt m_adopt;
     const CefRefPtr<ScriptedFrame> m_mainFrame;
     mutable std::mutex m_mutex;
     std::vector<CefRefPtr<ScriptedFrame>> m_subFrames;

@@ -1,11 +1,7 @@
 #include "scriptedframe.h"
 
-#include "scriptedbrowser.h"
-
-ScriptedFrame::ScriptedFrame(ScriptedBrowser* browser, int64_t id, bool main, const CefString& name,
-                             const CefString& url)
+ScriptedFrame::ScriptedFrame(EngineBrowser* browser, int64_t id, bool main, const CefString& name, const CefString& url)
     : EngineFrame(browser, id, main, name, url)
-    , m_owner(browser)
 {
 }
 
@@ -22,13 +18,6 @@ void ScriptedFrame::ExecuteJavaScript(const CefString& code, const CefString& sc
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_scripts.push_back(code.ToString() + "|" + scriptUrl.ToString() + "|" + std::to_string(startLine));
-}
-
-void ScriptedFrame::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message)
-{
-    // Only renderer-to-browser messages exist in this system.
-    if (target == PID_BROWSER)
-        m_owner->doProcessMessage(this, message);
 }
 
 std::vector<std::string> ScriptedFrame::loadedUrls() const

@@ -6,17 +6,14 @@
 #include <mutex>
 #include <vector>
 
-class ScriptedBrowser;
-
 // A frame of the scripted back end: records what the client does with it.
 class ScriptedFrame : public EngineFrame
 {
 public:
-    ScriptedFrame(ScriptedBrowser* browser, int64_t id, bool main, const CefString& name, const CefString& url);
+    ScriptedFrame(EngineBrowser* browser, int64_t id, bool main, const CefString& name, const CefString& url);
 
     void LoadURL(const CefString& url) override;
     void ExecuteJavaScript(const CefString& code, const CefString& scriptUrl, int startLine) override;
-    void SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message) override;
     // The page's JavaScript context, made when the frame was created.
     CefRefPtr<CefV8Context> context() const { return m_context; }
     void setContext(CefRefPtr<CefV8Context> context) { m_context = context; }
@@ -24,7 +21,6 @@ public:
     std::vector<std::string> scripts() const;  // "code|url|line"
 
 private:
-    ScriptedBrowser* const m_owner;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_loaded;
     std::vector<std::string> m_scripts;

@@ -3,6 +3,9 @@
 #include "browserwindow.h"
 #include "enginelogging.h"
 #include "engineruntime.h"
+#include "localfilescheme.h"
+#include "mouselockhook.h"
+#include "pageevents.h"
 #include "rendereremulation.h"
 #include "webenginebrowser.h"
 
@@ -55,6 +58,11 @@ void WebEngineBackend::install()
     EngineRuntime::instance().setBackend(std::make_unique<WebEngineBackend>());
 }
 
+void WebEngineBackend::expectQtWebEngine(const QString& version)
+{
+    MouseLockHook::expectQtWebEngine(version);
+}
+
 bool WebEngineBackend::initialize(const CefSettings& settings, CefRefPtr<CefCommandLine> commandLine)
 {
     m_settings = settings;
@@ -66,12 +74,13 @@ bool WebEngineBackend::initialize(const CefSettings& settings, CefRefPtr<CefComm
         qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray::number(settings.remote_debugging_port));
     qCInfo(lcEngine) << "[engine] Chromium flags:" << flags.join(QLatin1Char(' '));
     initResources();
+    LocalFileScheme::registerScheme();
     // Before the application object exists; afterwards shared GL contexts must have been asked for.
     if (!QCoreApplication::instance())
         QtWebEngine::initialize();
     else if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
         qCWarning(lcEngine) << "[engine] set Qt::AA_ShareOpenGLContexts before the application object";
-    BrowserWindow::setFunctionNames(applicationFunctions());
+    PageEvents::setFunctionNames(applicationFunctions());
     return true;
 }
 
@@ -81,6 +90,7 @@ void WebEngineBackend::applyProfile()
         return;
     m_profileApplied = true;
     QQuickWebEngineProfile* profile = QQuickWebEngineProfile::defaultProfile();
+    profile->installUrlSchemeHandler(LocalFileScheme::kScheme, &LocalFileScheme::instance());
     if (!m_settings.user_agent.empty())
         profile->setHttpUserAgent(QString::fromStdString(m_settings.user_agent.ToString()));
     if (!m_settings.cache_path.empty()) {

@@ -1,58 +1,52 @@
 #include "webenginebrowser.h"
 
-#include "browserwindow.h"
 #include "enginelogging.h"
 #include "engineruntime.h"
+#include "pagecontrol.h"
+#include "pagelink.h"
 
-#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+constexpr int64_t kMainFrameId = 1;
+}
 
 WebEngineBrowser::WebEngineBrowser(int id, CefRefPtr<CefClient> client, bool popup, const CefString& url)
     : EngineBrowser(id, client, popup)
-    , m_mainFrame(new WebEngineFrame(this, true, url))
+    , m_page(std::make_shared<PageLink>())
+    , m_mainFrame(new WebEngineFrame(this, m_page, kMainFrameId, true, url))
 {
 }
 
-void WebEngineBrowser::attach(BrowserWindow* window)
+CefRefPtr<WebEngineFrame> WebEngineBrowser::subFrame(int64_t id, const CefString& url)
 {
-    m_browserWindow = window;
-}
-
-void WebEngineBrowser::onWindow(std::function<void(BrowserWindow*)> work)
-{
-    CefRefPtr<WebEngineBrowser> self = this;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, work] {
-            if (BrowserWindow* window = self->m_browserWindow)
-                work(window);
-        },
-        Qt::AutoConnection);
+    return new WebEngineFrame(this, m_page, id, false, url);
 }
 
 void WebEngineBrowser::Reload()
 {
-    onWindow([](BrowserWindow* window) { window->reload(); });
+    m_page->run([](PageControl* page) { page->reload(); });
 }
 
 void WebEngineBrowser::StopLoad()
 {
-    onWindow([](BrowserWindow* window) { window->stop(); });
+    m_page->run([](PageControl* page) { page->stop(); });
 }
 
 void WebEngineBrowser::CloseBrowser(bool)
 {
-    onWindow([](BrowserWindow* window) { window->close(); });
+    m_page->run([](PageControl* page) { page->close(); });
 }
 
 void WebEngineBrowser::SetFocus(bool focus)
 {
-    onWindow([focus](BrowserWindow* window) { window->setFocus(focus); });
+    m_page->run([focus](PageControl* page) { page->setFocus(focus); });
 }
 
 void WebEngineBrowser::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient>, const CefBrowserSettings&,
                                     const CefPoint&)
 {
-    onWindow([windowInfo](BrowserWindow* window) { window->showDevTools(windowInfo); });
+    m_page->run([windowInfo](PageControl* page) { page->showDevTools(windowInfo); });
 }
 
 void WebEngineBrowser::windowClosed()
@@ -86,12 +80,12 @@ void WebEngineBrowser::decidePopup(CefRefPtr<WebEngineBrowser> opener, const Cef
             && !opener->allowsPopup(openerClient, targetUrl, disposition, userGesture, windowInfo, client)) {
             qCDebug(lcEngine) << "pop-up" << self->GetIdentifier() << "refused by its opener's client";
             self->setClient(nullptr);  // nothing of it reaches a client
-            self->onWindow([](BrowserWindow* window) { window->close(); });
+            self->m_page->run([](PageControl* page) { page->close(); });
             return;
         }
         self->setClient(client);
         if (client)
             self->created(client);
-        self->onWindow([windowInfo](BrowserWindow* window) { window->reveal(windowInfo); });
+        self->m_page->run([windowInfo](PageControl* page) { page->reveal(windowInfo); });
     });
 }

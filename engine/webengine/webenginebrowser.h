@@ -3,15 +3,14 @@
 #include "enginebrowser.h"
 #include "webengineframe.h"
 
-#include <QPointer>
 #include <atomic>
-#include <functional>
+#include <memory>
 
-class BrowserWindow;
+class PageLink;
 
-// A browser of the Qt WebEngine back end. Its page and window (BrowserWindow) live on the
-// Qt GUI thread; calls from other threads are handed over there, and the client's
-// callbacks are posted to the engine's UI thread.
+// A browser of the Qt WebEngine back end. Its page and window live on the Qt GUI thread
+// (reached through its PageLink); calls from other threads are handed over there, and the
+// client's callbacks are posted to the engine's UI thread.
 class WebEngineBrowser : public EngineBrowser
 {
 public:
@@ -34,10 +33,10 @@ public:
 
     // For the back end and the window.
     CefRefPtr<WebEngineFrame> mainFrame() const { return m_mainFrame; }
-    void attach(BrowserWindow* window);
+    // A sub-frame the page reported, with the id the page knows it by.
+    CefRefPtr<WebEngineFrame> subFrame(int64_t id, const CefString& url);
+    const std::shared_ptr<PageLink>& page() const { return m_page; }
     void setWindowHandle(CefWindowHandle handle) { m_window = handle; }
-    // Runs work with the window on the GUI thread, if the window still exists.
-    void onWindow(std::function<void(BrowserWindow*)> work);
     // The window is gone: the client hears OnBeforeClose.
     void windowClosed();
     // Tells the client of the new browser (OnAfterCreated) and learns its drag policy: the
@@ -55,8 +54,8 @@ private:
     // Engine UI thread: OnAfterCreated, and the drag policy.
     void created(CefRefPtr<CefClient> client);
 
+    const std::shared_ptr<PageLink> m_page;
     const CefRefPtr<WebEngineFrame> m_mainFrame;
-    QPointer<BrowserWindow> m_browserWindow;  // GUI thread
     std::atomic<CefWindowHandle> m_window{0};
     std::atomic_bool m_closed{false};
     std::atomic_bool m_dragsRefused{true};

@@ -1,40 +1,35 @@
 #include "webengineframe.h"
 
-#include "browserwindow.h"
 #include "enginelogging.h"
-#include "webenginebrowser.h"
+#include "pagecontrol.h"
+#include "pagelink.h"
 
 #include <QDebug>
 
-WebEngineFrame::WebEngineFrame(WebEngineBrowser* browser, bool main, const CefString& url)
-    : EngineFrame(browser, main ? 1 : 2, main, CefString(), url)
-    , m_owner(browser)
+WebEngineFrame::WebEngineFrame(EngineBrowser* browser, std::shared_ptr<PageLink> page, int64_t id, bool main,
+                               const CefString& url)
+    : EngineFrame(browser, id, main, CefString(), url)
+    , m_page(std::move(page))
 {
 }
 
 void WebEngineFrame::LoadURL(const CefString& url)
 {
-    if (!IsMain()) {
-        qCWarning(lcEngine) << "[engine] a sub-frame cannot be loaded with Qt WebEngine:" << QString::fromStdString(url.ToString());
+    const QUrl target(QString::fromStdString(url.ToString()));
+    if (IsMain()) {
+        m_page->run([target](PageControl* page) { page->load(target); });
         return;
     }
-    const QUrl target(QString::fromStdString(url.ToString()));
-    m_owner->onWindow([target](BrowserWindow* window) { window->load(target); });
+    const int64_t id = GetIdentifier();
+    m_page->run([id, target](PageControl* page) { page->loadSubFrame(id, target); });
 }
 
 void WebEngineFrame::ExecuteJavaScript(const CefString& code, const CefString&, int)
 {
     const QString script = QString::fromStdString(code.ToString());
-    m_owner->onWindow([script](BrowserWindow* window) { window->runJavaScript(script); });
-}
-
-void WebEngineFrame::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message)
-{
-    if (target != PID_BROWSER)
+    if (!IsMain()) {
+        qCWarning(lcEngine) << "[engine] Qt WebEngine runs scripts in the main frame only; not run:" << script.left(80);
         return;
-    CefRefPtr<CefBrowser> browser = m_owner;
-    CefRefPtr<CefFrame> frame = this;
-    m_owner->post([browser, frame, message](CefRefPtr<CefClient> client) {
-        client->OnProcessMessageReceived(browser, frame, PID_RENDERER, message);
-    });
+    }
+    m_page->run([script](PageControl* page) { page->runJavaScript(script); });
 }

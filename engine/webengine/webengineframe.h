@@ -2,20 +2,22 @@
 
 #include "engineframe.h"
 
-class WebEngineBrowser;
+#include <memory>
 
-// A frame of a Qt WebEngine browser. The main frame follows the page; a sub-frame is known
-// only while its JavaScript calls one of the application's functions (Qt WebEngine reports
-// no sub-frames), so loading into it is not possible.
+class PageLink;
+
+// A frame of a Qt WebEngine browser. The main frame follows the page. A sub-frame is known
+// only while its JavaScript calls one of the application's functions, or once its load has
+// failed (Qt WebEngine reports no other sub-frames); only the latter can be loaded into.
 class WebEngineFrame : public EngineFrame
 {
 public:
-    WebEngineFrame(WebEngineBrowser* browser, bool main, const CefString& url);
+    WebEngineFrame(EngineBrowser* browser, std::shared_ptr<PageLink> page, int64_t id, bool main,
+                   const CefString& url);
 
     void LoadURL(const CefString& url) override;
     void ExecuteJavaScript(const CefString& code, const CefString& scriptUrl, int startLine) override;
-    void SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message) override;
 
 private:
-    WebEngineBrowser* const m_owner;
+    const std::shared_ptr<PageLink> m_page;
 };

@@ -11,9 +11,19 @@
 
 namespace {
 
-// The game page opens a pop-up as sign-in flows do; refresh() asks Farplay to reload.
-const char kGamePage[] = "<html><body style='background:#123'>game</body></html>";
+// The game page opens a pop-up as sign-in flows do, at its user's click; refresh() asks
+// Farplay to reload.
+const char kGamePage[] = "<html><body style='background:#123'>game"
+                         "<button style='position:absolute;left:0;top:100px;width:200px;height:50px'"
+                         " onclick=\"window.open('/popup', 'signin', 'width=400,height=300')\">sign in</button>"
+                         "</body></html>";
+constexpr QPoint kSignInButton(100, 125);
 const char kPopupPage[] = "<html><body>sign in</body></html>";
+
+QQuickWidget* gameView(CefRefPtr<CefBrowser> browser)
+{
+    return QWidget::find(WId(browser->GetHost()->GetWindowHandle()))->findChild<QQuickWidget*>();
+}
 
 // The visible top-level browser windows other than host.
 QList<QWidget*> popupWindows(const QWidget* host)
@@ -60,7 +70,7 @@ private slots:
         CefRefPtr<CefBrowser> game = widget->browser();
 
         CefRefPtr<CefFrame> frame = game->GetMainFrame();
-        frame->ExecuteJavaScript("window.open('/popup', 'signin', 'width=400,height=300')", frame->GetURL(), 0);
+        QTest::mouseClick(gameView(game), Qt::LeftButton, Qt::NoModifier, kSignInButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/popup")), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(popupWindows(&host).size(), 1, 30000);
         QWidget* popup = popupWindows(&host).first();
