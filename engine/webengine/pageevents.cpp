@@ -349,18 +349,18 @@ void PageEvents::permissionRefused(const QUrl& origin, int feature)
 {
     const bool known = feature >= 0 && feature < int(std::size(kFeatures));
     qCInfo(lcEngine).noquote() << "[engine] permission refused:" << (known ? kFeatures[feature] : "feature")
-                               << "for" << origin.toString();
+                               << "for" << originOf(origin).toString();
 }
 
 void PageEvents::storageQuotaRefused(const QUrl& origin)
 {
-    qCInfo(lcEngine).noquote() << "[engine] permission refused: persistent storage for" << origin.toString();
+    qCInfo(lcEngine).noquote() << "[engine] permission refused: persistent storage for" << originOf(origin).toString();
 }
 
 void PageEvents::protocolHandlerRefused(const QUrl& origin, const QString& scheme)
 {
     qCInfo(lcEngine).noquote() << "[engine] permission refused: handling" << scheme << "links for"
-                               << origin.toString();
+                               << originOf(origin).toString();
 }
 
 void PageEvents::renderProcessEnded(int status, int exitCode)

@@ -166,6 +166,11 @@ public:
         }
     }
 
+    // Runs script in the page as its own code would.
+    void runInPage(const char* script) { run(main(), script); }
+    // A click of the page's user, on its body.
+    void clickPage() { QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300)); }
+
 protected:
     QStringList shown() const override
     {

@@ -9,6 +9,8 @@ WebEngineView {
     settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
     settings.fullScreenSupportEnabled: true
     settings.javascriptCanOpenWindows: true
+    // Screen capture is asked for like every permission, and refused with it, not dropped unseen.
+    settings.screenCaptureEnabled: true
 
     userScripts: [
         WebEngineScript {
