@@ -62,5 +62,6 @@ void LocalFileScheme::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestFailed);
         return;
     }
+    qCDebug(lcEngine) << "local file for a frame:" << file.canonicalFilePath();
     job->reply(QMimeDatabase().mimeTypeForFile(file).name().toUtf8(), content);
 }

@@ -2,12 +2,18 @@
 #include "farplayengine.h"
 #include "language.h"
 #include "localhttpserver.h"
+#include "logcapture.h"
+#include "simplehandler.h"
 #include "testhome.h"
 #include "webtestmain.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -16,13 +22,30 @@ namespace {
 const char kGamePage[] = "<html><body style='background:#123'>game"
                          "<button style='position:absolute;left:0;top:100px;width:200px;height:50px'"
                          " onclick=\"window.open('/popup', 'signin', 'width=400,height=300')\">sign in</button>"
+                         "<button style='position:absolute;left:0;top:200px;width:200px;height:50px'"
+                         " onclick=\"window.open('/popup', '_blank', 'width=400,height=300')\">help</button>"
                          "</body></html>";
 constexpr QPoint kSignInButton(100, 125);
+constexpr QPoint kNewWindowButton(100, 225);
+// A game page with a frame that cannot load; the title counts the frame's loads.
+const char kFramedPage[] = "<html><body>game<iframe id='ad' style='width:600px;height:400px'"
+                           " src='http://no-such-host.invalid/'></iframe><script>var loads = 0;"
+                           "document.getElementById('ad').onload = function () { document.title = 'frame loads ' + ++loads; };"
+                           "</script></body></html>";
 const char kPopupPage[] = "<html><body>sign in</body></html>";
 
 QQuickWidget* gameView(CefRefPtr<CefBrowser> browser)
 {
     return QWidget::find(WId(browser->GetHost()->GetWindowHandle()))->findChild<QQuickWidget*>();
+}
+
+// The top-level browser windows other than host, hidden ones too.
+int browserWindows(const QWidget* host)
+{
+    int windows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        windows += widget != host && widget->findChild<QQuickWidget*>() ? 1 : 0;
+    return windows;
 }
 
 // The visible top-level browser windows other than host.
@@ -50,6 +73,7 @@ private slots:
         QVERIFY(m_server.listen());
         m_server.setRoute(QStringLiteral("/game"), kGamePage);
         m_server.setRoute(QStringLiteral("/popup"), kPopupPage);
+        m_server.setRoute(QStringLiteral("/framed"), kFramedPage);
         QVERIFY(startFarplayEngine(m_home, m_launcher, false));
     }
 
@@ -110,7 +134,103 @@ private slots:
         QVERIFY(Language::instance()->setLanguage(QStringLiteral("en")));
     }
 
+    // The game page's renderer process killed: the offline page shows, and its button brings
+    // the game back.
+    void killedRendererGivesWayToTheOfflinePage()
+    {
+        LogCapture log;
+        QWidget host;
+        CefWidget* widget = showGame(host, QStringLiteral("/game"));
+        CefRefPtr<CefBrowser> game = widget->browser();
+        const qint64 renderer = gameView(game)->rootObject()->property("renderProcessPid").toLongLong();
+        QVERIFY(renderer > 0);
+        QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(mainUrl(game).contains(QStringLiteral("offline_cef.html")), 30000);
+        QCOMPARE(log.count(QStringLiteral("[farplay] the game page's renderer process ended"), "velmora.farplay"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(QWidget::find(WId(game->GetHost()->GetWindowHandle()))->windowTitle(),
+                                  QStringLiteral("The game can't be reached"), 30000);
+        const int requests = m_server.requestCount(QStringLiteral("/game"));
+        game->GetMainFrame()->ExecuteJavaScript("document.getElementById('retry').click()", mainUrl(game).toStdString(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/game")), requests + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(mainUrl(game).endsWith(QStringLiteral("/game")), 30000);
+    }
+
+    // A frame of the game that cannot load shows the offline page in its place; the rest of
+    // the page stays.
+    void failingFrameShowsTheOfflinePage()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("velmora.engine.debug=true"));
+        LogCapture log;
+        QWidget host;
+        CefWidget* widget = showGame(host, QStringLiteral("/framed"));
+        CefRefPtr<CefBrowser> game = widget->browser();
+        // Chromium's error page, then the offline page, each a load of the frame.
+        QTRY_VERIFY_WITH_TIMEOUT(QWidget::find(WId(game->GetHost()->GetWindowHandle()))->windowTitle()
+                                     == QLatin1String("frame loads 2"),
+                                 30000);
+        for (const char* file : {"/offline_cef.html\"", "/offline.js\"", "/offline.css\""})
+            QTRY_COMPARE(log.lines().filter(QStringLiteral("local file for a frame:")).filter(QLatin1String(file)).size(), 1);
+        QVERIFY(mainUrl(game).endsWith(QStringLiteral("/framed")));
+        QCOMPARE(m_server.requestCount(QStringLiteral("/framed")), 1);
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    // A game page cannot open windows by itself: none of a hundred comes, nor stays hidden.
+    void popupsTheUserDidNotOpenNeverCome()
+    {
+        LogCapture log;
+        QWidget host;
+        CefWidget* widget = showGame(host, QStringLiteral("/game"));
+        CefRefPtr<CefFrame> frame = widget->browser()->GetMainFrame();
+        frame->ExecuteJavaScript("for (var i = 0; i < 100; ++i) window.open('/popup?' + i, 'w' + i)", frame->GetURL(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("[farplay] pop-up refused, not opened by the user")), 100, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(browserWindows(&host), 0, 30000);
+        QVERIFY(popupWindows(&host).isEmpty());
+    }
+
+    // A window holds a few pop-ups at once, each opened by the user; a closed one makes room.
+    void fewPopupsAtOnce()
+    {
+        LogCapture log;
+        QWidget host;
+        CefWidget* widget = showGame(host, QStringLiteral("/game"));
+        QQuickWidget* view = gameView(widget->browser());
+        for (int click = 1; click <= SimpleHandler::kMaxOpenPopups; ++click) {
+            QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, kNewWindowButton);
+            QTRY_COMPARE_WITH_TIMEOUT(popupWindows(&host).size(), click, 30000);
+        }
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, kNewWindowButton);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("[farplay] pop-up refused, 3 already open")), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(browserWindows(&host), SimpleHandler::kMaxOpenPopups, 30000);
+        popupWindows(&host).first()->close();
+        QTRY_COMPARE(popupWindows(&host).size(), SimpleHandler::kMaxOpenPopups - 1);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, kNewWindowButton);
+        QTRY_COMPARE_WITH_TIMEOUT(popupWindows(&host).size(), SimpleHandler::kMaxOpenPopups, 30000);
+        for (QWidget* popup : popupWindows(&host))
+            popup->close();
+        QTRY_COMPARE(browserWindows(&host), 0);
+    }
+
 private:
+    // The host's game widget, once its page has loaded.
+    CefWidget* showGame(QWidget& host, const QString& path)
+    {
+        host.resize(806, 603);
+        auto* widget = new CefWidget(&host);
+        widget->setGeometry(0, 0, 806, 603);
+        host.show();
+        widget->setUrl(m_server.url(path).toString());
+        widget->startBrowser();
+        if (!QTest::qWaitFor([widget] { return widget->browser() && !widget->isLoadingShown(); }, 30000))
+            qWarning() << "the game page did not load";
+        return widget;
+    }
+
+    static QString mainUrl(CefRefPtr<CefBrowser> browser)
+    {
+        return QString::fromStdString(browser->GetMainFrame()->GetURL().ToString());
+    }
+
     TestHome m_home;
     LocalHttpServer m_server;
     BServer m_launcher{nullptr, BServer::Program::Farplay};
