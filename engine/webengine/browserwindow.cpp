@@ -9,7 +9,7 @@
 #include "pagelink.h"
 
 #include <QDebug>
-#include <QDragEnterEvent>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -61,7 +61,6 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
     m_widget->rootContext()->setContextProperty(QStringLiteral("host"), m_events);
     m_widget->rootContext()->setContextProperty(QStringLiteral("browserWindow"), this);
     m_widget->setSource(QUrl(QStringLiteral("qrc:/engine/browserview.qml")));
-    m_widget->installEventFilter(this);
     if (QQuickItem* item = view())
         MouseLockHook::install(item, [events = QPointer<PageEvents>(m_events)](const QUrl& origin) {
             return events && events->grantsPointerLock(origin);
@@ -195,7 +194,7 @@ void BrowserWindow::close()
     m_browser->windowClosed();
     if (m_window) {
         m_window->removeEventFilter(this);
-        m_widget->removeEventFilter(this);
+        m_widget->removeEventFilter(m_events);
         m_window->deleteLater();
     }
     deleteLater();
@@ -238,17 +237,6 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window && event->type() == QEvent::Close && !m_closing) {
         // A top-level browser window closed by the user.
         QMetaObject::invokeMethod(this, &BrowserWindow::close, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
     }
-    if (watched != m_widget)
-        return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::DragEnter && m_browser->dragsRefused()) {
-        static_cast<QDragEnterEvent*>(event)->ignore();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress)
-        m_events->keyPressed(static_cast<QKeyEvent*>(event));
-    else if (event->type() == QEvent::FocusIn)
-        m_events->gotFocus();
     return QObject::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRandomGenerator>
@@ -83,6 +84,20 @@ PageEvents::PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* view, const
 {
     for (const QUrl& url : lockOrigins)
         m_lockOrigins.append(originOf(url));
+    view->installEventFilter(this);
+}
+
+bool PageEvents::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::DragEnter && m_browser->dragsRefused()) {
+        static_cast<QDragEnterEvent*>(event)->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress)
+        keyPressed(static_cast<QKeyEvent*>(event));
+    else if (event->type() == QEvent::FocusIn)
+        gotFocus();
+    return QObject::eventFilter(watched, event);
 }
 
 void PageEvents::setFunctionNames(const QStringList& names)

@@ -14,8 +14,8 @@ class QWidget;
 // UI thread: loads, sub-frame load errors, titles, full screen, context menus, keys and
 // focus, unknown schemes, the application's JavaScript functions, permission requests
 // (refused, as the framework does without a permission handler), a renderer process that
-// ended, and which origins pointer lock is granted to. The view's QML calls it as "host".
-// Qt GUI thread.
+// ended, and which origins pointer lock is granted to. The view's QML calls it as "host";
+// it watches the view's own events. Qt GUI thread.
 class PageEvents : public QObject
 {
     Q_OBJECT
@@ -38,8 +38,6 @@ public:
     QList<QUrl> lockOrigins() const { return m_lockOrigins; }
     // Whether the page of origin gets pointer lock; says so in the log.
     bool grantsPointerLock(const QUrl& origin) const;
-    void keyPressed(const QKeyEvent* event);
-    void gotFocus();
 
     Q_INVOKABLE void loadEvent(int status, int errorCode, const QString& errorString, const QUrl& url);
     Q_INVOKABLE bool isKnownScheme(const QUrl& url) const;
@@ -58,7 +56,13 @@ public:
     Q_INVOKABLE void renderProcessEnded(int status, int exitCode);
     Q_INVOKABLE void subFrameGone(const QString& frameId, const QUrl& url);
 
+protected:
+    // The view's keys, focus and drags.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void keyPressed(const QKeyEvent* event);
+    void gotFocus();
     QString callFunction(const QString& name, const QString& frameUrl);
     QString frameError(const QString& data);
 
