@@ -1,5 +1,5 @@
-#include "cefwidget.h"
 #include "farplayengine.h"
+#include "gamewidget.h"
 #include "language.h"
 #include "localhttpserver.h"
 #include "logcapture.h"
@@ -33,11 +33,6 @@ const char kFramedPage[] = "<html><body>game<iframe id='ad' style='width:600px;h
                            "document.getElementById('ad').onload = function () { document.title = 'frame loads ' + ++loads; };"
                            "</script></body></html>";
 const char kPopupPage[] = "<html><body>sign in</body></html>";
-
-QQuickWidget* gameView(CefRefPtr<CefBrowser> browser)
-{
-    return QWidget::find(WId(browser->GetHost()->GetWindowHandle()))->findChild<QQuickWidget*>();
-}
 
 // The top-level browser windows other than host, hidden ones too.
 int browserWindows(const QWidget* host)
@@ -84,17 +79,12 @@ private slots:
     void popupLeavesTheGameBrowserAlone()
     {
         QWidget host;
-        host.resize(806, 603);
-        auto* widget = new CefWidget(&host);
-        widget->setGeometry(0, 0, 806, 603);
-        host.show();
-        widget->setUrl(m_server.url(QStringLiteral("/game")).toString());
-        widget->startBrowser();
-        QTRY_VERIFY_WITH_TIMEOUT(widget->browser() && !widget->isLoadingShown(), 30000);
+        CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/game")));
+        QVERIFY(widget->browser() && !widget->isLoadingShown());
         CefRefPtr<CefBrowser> game = widget->browser();
 
         CefRefPtr<CefFrame> frame = game->GetMainFrame();
-        QTest::mouseClick(gameView(game), Qt::LeftButton, Qt::NoModifier, kSignInButton);
+        QTest::mouseClick(pageViewOf(game), Qt::LeftButton, Qt::NoModifier, kSignInButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/popup")), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(popupWindows(&host).size(), 1, 30000);
         QWidget* popup = popupWindows(&host).first();
@@ -140,14 +130,14 @@ private slots:
     {
         LogCapture log;
         QWidget host;
-        CefWidget* widget = showGame(host, QStringLiteral("/game"));
+        CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/game")));
         CefRefPtr<CefBrowser> game = widget->browser();
-        const qint64 renderer = gameView(game)->rootObject()->property("renderProcessPid").toLongLong();
+        const qint64 renderer = pageViewOf(game)->rootObject()->property("renderProcessPid").toLongLong();
         QVERIFY(renderer > 0);
         QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
         QTRY_VERIFY_WITH_TIMEOUT(mainUrl(game).contains(QStringLiteral("offline_cef.html")), 30000);
         QCOMPARE(log.count(QStringLiteral("[farplay] the game page's renderer process ended"), "velmora.farplay"), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(QWidget::find(WId(game->GetHost()->GetWindowHandle()))->windowTitle(),
+        QTRY_COMPARE_WITH_TIMEOUT(browserWindowOf(game)->windowTitle(),
                                   QStringLiteral("The game can't be reached"), 30000);
         const int requests = m_server.requestCount(QStringLiteral("/game"));
         game->GetMainFrame()->ExecuteJavaScript("document.getElementById('retry').click()", mainUrl(game).toStdString(), 0);
@@ -162,10 +152,10 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("velmora.engine.debug=true"));
         LogCapture log;
         QWidget host;
-        CefWidget* widget = showGame(host, QStringLiteral("/framed"));
+        CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/framed")));
         CefRefPtr<CefBrowser> game = widget->browser();
         // Chromium's error page, then the offline page, each a load of the frame.
-        QTRY_VERIFY_WITH_TIMEOUT(QWidget::find(WId(game->GetHost()->GetWindowHandle()))->windowTitle()
+        QTRY_VERIFY_WITH_TIMEOUT(browserWindowOf(game)->windowTitle()
                                      == QLatin1String("frame loads 2"),
                                  30000);
         for (const char* file : {"/offline_cef.html\"", "/offline.js\"", "/offline.css\""})
@@ -180,7 +170,7 @@ private slots:
     {
         LogCapture log;
         QWidget host;
-        CefWidget* widget = showGame(host, QStringLiteral("/game"));
+        CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/game")));
         CefRefPtr<CefFrame> frame = widget->browser()->GetMainFrame();
         frame->ExecuteJavaScript("for (var i = 0; i < 100; ++i) window.open('/popup?' + i, 'w' + i)", frame->GetURL(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("[farplay] pop-up refused, not opened by the user")), 100, 60000);
@@ -193,8 +183,8 @@ private slots:
     {
         LogCapture log;
         QWidget host;
-        CefWidget* widget = showGame(host, QStringLiteral("/game"));
-        QQuickWidget* view = gameView(widget->browser());
+        CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/game")));
+        QQuickWidget* view = pageViewOf(widget->browser());
         for (int click = 1; click <= SimpleHandler::kMaxOpenPopups; ++click) {
             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, kNewWindowButton);
             QTRY_COMPARE_WITH_TIMEOUT(popupWindows(&host).size(), click, 30000);
@@ -212,20 +202,6 @@ private slots:
     }
 
 private:
-    // The host's game widget, once its page has loaded.
-    CefWidget* showGame(QWidget& host, const QString& path)
-    {
-        host.resize(806, 603);
-        auto* widget = new CefWidget(&host);
-        widget->setGeometry(0, 0, 806, 603);
-        host.show();
-        widget->setUrl(m_server.url(path).toString());
-        widget->startBrowser();
-        if (!QTest::qWaitFor([widget] { return widget->browser() && !widget->isLoadingShown(); }, 30000))
-            qWarning() << "the game page did not load";
-        return widget;
-    }
-
     static QString mainUrl(CefRefPtr<CefBrowser> browser)
     {
         return QString::fromStdString(browser->GetMainFrame()->GetURL().ToString());

@@ -1,5 +1,5 @@
-#include "cefwidget.h"
 #include "farplayengine.h"
+#include "gamewidget.h"
 #include "localhttpserver.h"
 #include "logcapture.h"
 #include "testhome.h"
@@ -161,26 +161,19 @@ private slots:
     }
 
 private:
-    // Farplay's game widget in a window of its own, on url, once loaded.
     void showGame(const QUrl& url)
     {
         m_host = std::make_unique<QWidget>();
-        m_host->setGeometry(0, 0, 806, 603);
-        m_widget = new CefWidget(m_host.get());
-        m_widget->setGeometry(0, 0, 806, 603);
-        m_host->show();
-        m_widget->setUrl(url.toString());
-        m_widget->startBrowser();
-        QVERIFY(QTest::qWaitFor([this] { return m_widget->browser() && !m_widget->isLoadingShown(); }, 30000));
+        m_widget = openGameWidget(*m_host, url);
+        QVERIFY(m_widget->browser() && !m_widget->isLoadingShown());
     }
 
-    QWidget* browserWindow() const { return QWidget::find(WId(m_widget->browser()->GetHost()->GetWindowHandle())); }
-    QString title() const { return browserWindow()->windowTitle(); }
+    QString title() const { return browserWindowOf(m_widget->browser())->windowTitle(); }
 
     // A real click of the user's into the middle of the game.
     bool clickGame() const
     {
-        QWidget* view = browserWindow()->findChild<QQuickWidget*>();
+        QWidget* view = pageViewOf(m_widget->browser());
         return XInput::clickAt(view->mapToGlobal(view->rect().center()));
     }
 
