@@ -309,7 +309,8 @@ QString PageEvents::engineCall(const QString& message, const QString& frameUrl)
 {
     if (message.startsWith(kCallMarker))
         return callFunction(message.mid(kCallMarker.size()), frameUrl);
-    // Only Chromium's error page tells of a failed frame.
+    // Chromium's error page tells of a failed frame. A page that claims to be one gets no
+    // more than the offline page in a frame of its own.
     return frameUrl == kErrorPageUrl ? frameError(message.mid(kFrameErrorMarker.size())) : QString();
 }
 
