@@ -2,6 +2,7 @@
 
 #include "cef_v8.h"
 #include "enginelogging.h"
+#include "localfilescheme.h"
 #include "neterrors.h"
 #include "rendereremulation.h"
 
@@ -30,7 +31,7 @@ const QStringList kKnownSchemes{QStringLiteral("http"),  QStringLiteral("https")
                                 QStringLiteral("data"),  QStringLiteral("about"), QStringLiteral("blob"),
                                 QStringLiteral("qrc"),   QStringLiteral("chrome"), QStringLiteral("devtools"),
                                 QStringLiteral("javascript"), QStringLiteral("ws"), QStringLiteral("wss"),
-                                QStringLiteral("engine-file")};
+                                QString::fromLatin1(LocalFileScheme::kScheme)};
 
 // Load request statuses of QML's WebEngineView.
 enum LoadStatus { LoadStarted = 0, LoadStopped = 1, LoadSucceeded = 2, LoadFailed = 3 };
@@ -132,11 +133,11 @@ QString PageEvents::frameErrorScript() const
         "  if (!id) return;\n"
         "  window.addEventListener('message', function (event) {\n"
         "    var url = event.source === parent && event.data && event.data.engineLoad;\n"
-        "    if (typeof url === 'string' && /^(https?|engine-file):/.test(url)) location.replace(url);\n"
+        "    if (typeof url === 'string' && /^(https?|%2):/.test(url)) location.replace(url);\n"
         "  });\n"
         "  parent.postMessage({engineFrame: id}, '*');\n"
         "})();")
-        .arg(kErrorPageUrl);
+        .arg(kErrorPageUrl, QString::fromLatin1(LocalFileScheme::kScheme));
 }
 
 QString PageEvents::frameRegistryScript() const
