@@ -24,9 +24,12 @@ const char kGamePage[] = "<html><body style='background:#123'>game"
                          " onclick=\"window.open('/popup', 'signin', 'width=400,height=300')\">sign in</button>"
                          "<button style='position:absolute;left:0;top:200px;width:200px;height:50px'"
                          " onclick=\"window.open('/popup', '_blank', 'width=400,height=300')\">help</button>"
+                         "<button style='position:absolute;left:0;top:300px;width:200px;height:50px'"
+                         " onclick=\"window.open('/to-popup', 'signin', 'width=400,height=300')\">sign in, redirected</button>"
                          "</body></html>";
 constexpr QPoint kSignInButton(100, 125);
 constexpr QPoint kNewWindowButton(100, 225);
+constexpr QPoint kRedirectedSignInButton(100, 325);
 // A game page with a frame that cannot load; the title counts the frame's loads.
 const char kFramedPage[] = "<html><body>game<iframe id='ad' style='width:600px;height:400px'"
                            " src='http://no-such-host.invalid/'></iframe><script>var loads = 0;"
@@ -68,6 +71,7 @@ private slots:
         QVERIFY(m_server.listen());
         m_server.setRoute(QStringLiteral("/game"), kGamePage);
         m_server.setRoute(QStringLiteral("/popup"), kPopupPage);
+        m_server.setRedirect(QStringLiteral("/to-popup"), m_server.url(QStringLiteral("/popup")));
         m_server.setRoute(QStringLiteral("/framed"), kFramedPage);
         QVERIFY(startFarplayEngine(m_home, m_launcher, false));
     }
@@ -75,17 +79,28 @@ private slots:
     void cleanupTestCase() { CefShutdown(); }
 
     // A pop-up is a window of its own: the widget goes on fitting and reloading the game's
-    // browser, and never moves or loads into the pop-up.
+    // browser, and never moves or loads into the pop-up. Sign-in pop-ups open at the user's
+    // click, straight to the provider or through a redirect.
+    void popupLeavesTheGameBrowserAlone_data()
+    {
+        QTest::addColumn<QPoint>("button");
+        QTest::newRow("sign-in page") << kSignInButton;
+        QTest::newRow("sign-in page after a redirect") << kRedirectedSignInButton;
+    }
+
     void popupLeavesTheGameBrowserAlone()
     {
+        QFETCH(QPoint, button);
+        const int popups = m_server.requestCount(QStringLiteral("/popup"));
+        const int games = m_server.requestCount(QStringLiteral("/game"));
         QWidget host;
         CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/game")));
         QVERIFY(widget->browser() && !widget->isLoadingShown());
         CefRefPtr<CefBrowser> game = widget->browser();
 
         CefRefPtr<CefFrame> frame = game->GetMainFrame();
-        QTest::mouseClick(pageViewOf(game), Qt::LeftButton, Qt::NoModifier, kSignInButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/popup")), 1, 30000);
+        QTest::mouseClick(pageViewOf(game), Qt::LeftButton, Qt::NoModifier, button);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/popup")), popups + 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(popupWindows(&host).size(), 1, 30000);
         QWidget* popup = popupWindows(&host).first();
         const QRect popupPlace = popup->geometry();
@@ -97,8 +112,8 @@ private slots:
         QTRY_COMPARE(QWidget::find(WId(game->GetHost()->GetWindowHandle()))->geometry().size(), QSize(700 - 6, 500 - 3));
         QCOMPARE(popup->geometry(), popupPlace);
         frame->ExecuteJavaScript("refresh()", frame->GetURL(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/game")), 2, 30000);
-        QCOMPARE(m_server.requestCount(QStringLiteral("/popup")), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/game")), games + 2, 30000);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/popup")), popups + 1);
         popup->close();
         QTRY_VERIFY(popupWindows(&host).isEmpty());
     }
