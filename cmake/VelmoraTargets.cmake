@@ -6,6 +6,18 @@
 # build tree, the folder the library publishes; the source folder stays its own.
 function(vd_add_shared_library target)
   add_library(${target} SHARED ${ARGN})
+  vd_publish_headers(${target} ${ARGN})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target} LIBRARY DESTINATION . RUNTIME DESTINATION .)
+endfunction()
+
+# Publishes the headers among files, all but the private "*_p.h" ones, in include/<target>/
+# of the build tree, the only folder of target's that other targets see.
+function(vd_publish_headers target)
   set(public_dir ${CMAKE_BINARY_DIR}/include/${target})
   file(MAKE_DIRECTORY ${public_dir})
   foreach(file IN LISTS ARGN)
@@ -15,14 +27,7 @@ function(vd_add_shared_library target)
       file(CREATE_LINK ${source} ${public_dir}/${name} SYMBOLIC COPY_ON_ERROR)
     endif()
   endforeach()
-  target_include_directories(${target}
-    PUBLIC ${public_dir} ${CMAKE_CURRENT_BINARY_DIR}
-    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  set_target_properties(${target} PROPERTIES
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
-    INSTALL_RPATH "$ORIGIN")
-  install(TARGETS ${target} LIBRARY DESTINATION . RUNTIME DESTINATION .)
+  target_include_directories(${target} PUBLIC ${public_dir} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # A plug-in library loaded from the program folder's xplugins/.

@@ -53,7 +53,7 @@ CefWidget::CefWidget(QWidget* parent)
     , m_loadTimeoutTimer(new QTimer(this))
     , m_loadingLabel(new QLabel)
     , m_loadingGif(new GifLabel)
-    , m_bridge(std::make_unique<CefWidgetBridge>(this))
+    , m_bridge(std::make_unique<CefWidgetBridge>())
     , m_handler(new SimpleHandler)
 {
     setWindowFlag(Qt::FramelessWindowHint);
@@ -93,7 +93,17 @@ CefWidget::CefWidget(QWidget* parent)
             m_retryTimer->stop();
     });
 
-    m_handler->setWidgetHandler(m_bridge.get());
+    // Queued: the bridge speaks on the engine's thread, the widget lives on the GUI thread.
+    CefWidgetBridge* bridge = m_bridge.get();
+    connect(bridge, &CefWidgetBridge::fullscreenChanged, this, &CefWidget::gameFullscreen, Qt::QueuedConnection);
+    connect(bridge, &CefWidgetBridge::loadEnded, this, &CefWidget::loadEnded, Qt::QueuedConnection);
+    connect(bridge, &CefWidgetBridge::loadFailed, this, &CefWidget::loadFailed, Qt::QueuedConnection);
+    connect(bridge, &CefWidgetBridge::browserCreated, this, &CefWidget::browserCreated, Qt::QueuedConnection);
+    connect(bridge, &CefWidgetBridge::gotFocus, this, &CefWidget::gotFocus, Qt::QueuedConnection);
+    connect(bridge, &CefWidgetBridge::externalProtocol, this, &CefWidget::externalProtocol, Qt::QueuedConnection);
+    connect(bridge, &CefWidgetBridge::refreshRequested, this, &CefWidget::refresh, Qt::QueuedConnection);
+    connect(bridge, &CefWidgetBridge::pageGone, this, &CefWidget::pageGone, Qt::QueuedConnection);
+    m_handler->setWidgetHandler(bridge);
 }
 
 CefWidget::~CefWidget()
@@ -239,6 +249,15 @@ void CefWidget::loadFailed(CefRefPtr<CefFrame> frame, const QString& failedUrl)
         return;
     }
     frame->LoadURL(engineText(offlinePageUrl()));
+}
+
+void CefWidget::pageGone()
+{
+    VD_ASSERT_GUI_THREAD();
+    // Whatever ended the page's renderer (memory, the GPU, a kill), the page is dead: the
+    // offline page offers to load the game again.
+    qCWarning(lcFarplay) << "[farplay] the game page's renderer process ended; the offline page shows";
+    showOfflinePage();
 }
 
 void CefWidget::showOfflinePage()

@@ -45,14 +45,8 @@ public:
     bool isLoadingShown() const;
     QString loadingText() const;
 
-    // The browser's events, from the bridge.
-    void browserCreated(CefRefPtr<CefBrowser> browser);
-    void loadEnded(const QString& frameUrl, int statusCode, bool popup);
-    void loadFailed(CefRefPtr<CefFrame> frame, const QString& failedUrl);
-    // Also the dialog's, when it is activated.
+    // The browser took the focus; also the dialog's, when it is activated.
     void gotFocus();
-    void externalProtocol();
-    void refresh();
 
 signals:
     void gameFullscreen(bool fullscreen);
@@ -66,6 +60,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The browser's events, from the bridge.
+    void browserCreated(CefRefPtr<CefBrowser> browser);
+    void loadEnded(const QString& frameUrl, int statusCode, bool popup);
+    void loadFailed(CefRefPtr<CefFrame> frame, const QString& failedUrl);
+    void externalProtocol();
+    void refresh();
+    void pageGone();
+
     void createBrowser();
     void showLoading();
     void revealBrowser();

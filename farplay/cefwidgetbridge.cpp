@@ -1,45 +1,27 @@
 #include "cefwidgetbridge.h"
 
-#include "cefwidget.h"
-
-#include <QCoreApplication>
-
-CefWidgetBridge::CefWidgetBridge(CefWidget* widget)
-    : m_widget(widget)
+CefWidgetBridge::CefWidgetBridge()
 {
-}
-
-template <class Work>
-void CefWidgetBridge::toWidget(Work work)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [widget = m_widget, work] {
-            if (widget)
-                work(widget.data());
-        },
-        Qt::QueuedConnection);
+    qRegisterMetaType<CefRefPtr<CefBrowser>>();
+    qRegisterMetaType<CefRefPtr<CefFrame>>();
 }
 
 void CefWidgetBridge::onFullscreenChange(bool fullscreen)
 {
-    toWidget([fullscreen](CefWidget* widget) { emit widget->gameFullscreen(fullscreen); });
+    emit fullscreenChanged(fullscreen);
 }
 
 void CefWidgetBridge::onLoadStart(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, cef_transition_type_t) {}
 
 void CefWidgetBridge::onLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int statusCode)
 {
-    const QString frameUrl = QString::fromStdString(frame->GetURL().ToString());
-    const bool popup = browser->IsPopup();
-    toWidget([frameUrl, statusCode, popup](CefWidget* widget) { widget->loadEnded(frameUrl, statusCode, popup); });
+    emit loadEnded(QString::fromStdString(frame->GetURL().ToString()), statusCode, browser->IsPopup());
 }
 
 void CefWidgetBridge::onLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, int, const CefString&,
                                   const CefString& failedUrl)
 {
-    const QString url = QString::fromStdString(failedUrl.ToString());
-    toWidget([frame, url](CefWidget* widget) { widget->loadFailed(frame, url); });
+    emit loadFailed(frame, QString::fromStdString(failedUrl.ToString()));
 }
 
 void CefWidgetBridge::onBrowserCreated(CefRefPtr<CefBrowser> browser)
@@ -49,7 +31,7 @@ void CefWidgetBridge::onBrowserCreated(CefRefPtr<CefBrowser> browser)
     if (browser->IsPopup())
         return;
     m_hasBrowser = true;
-    toWidget([browser](CefWidget* widget) { widget->browserCreated(browser); });
+    emit browserCreated(browser);
 }
 
 bool CefWidgetBridge::onSetFocus()
@@ -59,15 +41,21 @@ bool CefWidgetBridge::onSetFocus()
 
 void CefWidgetBridge::onGotFocus()
 {
-    toWidget([](CefWidget* widget) { widget->gotFocus(); });
+    emit gotFocus();
 }
 
 void CefWidgetBridge::onExternalProtocol()
 {
-    toWidget([](CefWidget* widget) { widget->externalProtocol(); });
+    emit externalProtocol();
 }
 
 void CefWidgetBridge::onRefresh()
 {
-    toWidget([](CefWidget* widget) { widget->refresh(); });
+    emit refreshRequested();
+}
+
+void CefWidgetBridge::onRenderProcessTerminated(CefRefPtr<CefBrowser> browser)
+{
+    if (!browser->IsPopup())
+        emit pageGone();
 }

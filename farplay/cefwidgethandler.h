@@ -23,6 +23,8 @@ public:
     virtual void onGotFocus() = 0;
     virtual void onExternalProtocol() = 0;
     virtual void onRefresh() = 0;
+    // The renderer process of the browser's page has ended: the page is gone.
+    virtual void onRenderProcessTerminated(CefRefPtr<CefBrowser> browser) = 0;
 
 protected:
     ~CefWidgetHandler() = default;

@@ -10,11 +10,18 @@ namespace {
 
 std::atomic_int g_inFlight{0};
 
+// One thread, which takes the texts in the order they were handed over.
+class Sender : public QThreadPool
+{
+public:
+    Sender() { setMaxThreadCount(1); }
+};
+
 QThreadPool& senders()
 {
-    // Its own pool: finish() waits for these sends only.
-    static QThreadPool pool;
-    return pool;
+    // Its own, so that finish() waits for these sends only.
+    static Sender sender;
+    return sender;
 }
 
 } // namespace

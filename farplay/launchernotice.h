@@ -3,9 +3,10 @@
 #include <QString>
 
 // Texts from Farplay to the launcher's single-instance server ("-showMainwindow",
-// "-loginPageShow", "-closeLogin"). Each goes from a thread of its own: a launcher that does
-// not answer holds that thread for the client's two waits, never the GUI thread or the
-// engine's UI thread. Any thread.
+// "-loginPageShow", "-closeLogin"), sent in the order they were made (a "-closeLogin" never
+// overtakes the "-loginPageShow" it answers) by one sender thread of their own: a launcher
+// that does not answer holds that thread for the client's two waits per text, never the GUI
+// thread or the engine's UI thread. Any thread.
 class LauncherNotice
 {
 public:

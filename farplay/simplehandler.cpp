@@ -3,9 +3,11 @@
 #include "cef_app.h"
 #include "cef_parser.h"
 #include "cefwidgethandler.h"
+#include "farplaylogging.h"
 #include "launchernotice.h"
 #include "nativewindow.h"
 
+#include <QDebug>
 #include <QString>
 
 namespace {
@@ -103,10 +105,23 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
     return false;
 }
 
-bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, const CefString&, const CefString&,
-                                  cef_window_open_disposition_t, bool, const CefPopupFeatures&, CefWindowInfo&,
-                                  CefRefPtr<CefClient>&, CefBrowserSettings&, CefRefPtr<CefDictionaryValue>&, bool*)
+bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, const CefString& targetUrl,
+                                  const CefString&, cef_window_open_disposition_t, bool userGesture,
+                                  const CefPopupFeatures&, CefWindowInfo&, CefRefPtr<CefClient>&, CefBrowserSettings&,
+                                  CefRefPtr<CefDictionaryValue>&, bool*)
 {
+    // As in any browser: a page opens a window when the user asks for it (a sign-in flow),
+    // never by itself, and never a flood of them.
+    const QString url = QString::fromStdString(targetUrl.ToString());
+    if (!userGesture) {
+        qCInfo(lcFarplay).noquote() << "[farplay] pop-up refused, not opened by the user:" << url;
+        return true;
+    }
+    if (m_openPopups >= kMaxOpenPopups) {
+        qCInfo(lcFarplay).noquote() << "[farplay] pop-up refused," << m_openPopups << "already open:" << url;
+        return true;
+    }
+    ++m_openPopups;
     return false;
 }
 
@@ -123,6 +138,8 @@ bool SimpleHandler::DoClose(CefRefPtr<CefBrowser>)
 
 void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser)
 {
+    if (browser->IsPopup() && m_openPopups > 0)
+        --m_openPopups;
     for (auto it = m_browsers.begin(); it != m_browsers.end(); ++it) {
         if ((*it)->IsSame(browser)) {
             m_browsers.erase(it);
@@ -151,6 +168,11 @@ CefRefPtr<CefResourceRequestHandler> SimpleHandler::GetResourceRequestHandler(Ce
                                                                               const CefString&, bool&)
 {
     return this;
+}
+
+void SimpleHandler::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, cef_termination_status_t)
+{
+    toWidget([&browser](CefWidgetHandler* handler) { handler->onRenderProcessTerminated(browser); });
 }
 
 cef_return_value_t SimpleHandler::OnBeforeResourceLoad(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,

@@ -8,11 +8,12 @@
 
 class CefWidgetHandler;
 
-// The client of Farplay's browsers: no context menu, no drops into the page, popups with
-// the same client, Escape leaves page full-screen, F12 opens the developer tools when they
-// are enabled, external-protocol links go to the launcher instead of the system, and load
-// errors show an offline page. Widget events go to the CefWidgetHandler. Its callbacks run
-// on the engine's browser UI thread.
+// The client of Farplay's browsers: no context menu, no drops into the page, pop-ups with
+// the same client (only those the user opened, and a few at a time), Escape leaves page
+// full-screen, F12 opens the developer tools when they are enabled, external-protocol
+// links go to the launcher instead of the system, and load errors and a page whose renderer
+// process ended show an offline page. Widget events go to the CefWidgetHandler. Its
+// callbacks run on the engine's browser UI thread.
 class SimpleHandler : public CefClient,
                       public CefDisplayHandler,
                       public CefKeyboardHandler,
@@ -25,6 +26,9 @@ class SimpleHandler : public CefClient,
                       public CefLoadHandler
 {
 public:
+    // Pop-ups of one widget's browser open at once, at most.
+    static constexpr int kMaxOpenPopups = 3;
+
     SimpleHandler();
     ~SimpleHandler() override;
 
@@ -79,6 +83,7 @@ public:
                                                                    CefRefPtr<CefRequest> request, bool isNavigation,
                                                                    bool isDownload, const CefString& requestInitiator,
                                                                    bool& disableDefaultHandling) override;
+    void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, cef_termination_status_t status) override;
 
     // CefResourceRequestHandler
     cef_return_value_t OnBeforeResourceLoad(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
@@ -115,6 +120,7 @@ private:
     std::mutex m_widgetMutex;
     CefWidgetHandler* m_widgetHandler = nullptr;
     std::vector<CefRefPtr<CefBrowser>> m_browsers;  // browser UI thread only
+    int m_openPopups = 0;  // allowed and not yet closed; browser UI thread only
 
     IMPLEMENT_REFCOUNTING(SimpleHandler);
 };

@@ -1,6 +1,6 @@
 // The demo web host: the Remixery demo web application, the web channel's script, the game
-// list service's "/api/game/list" and a cloud game's page ("/farplay/"), on the loopback
-// interface.
+// list service's "/api/game/list", a cloud game's page ("/farplay/") and the page that
+// measures what a game can use ("/farplay/capabilities"), on the loopback interface.
 // Usage: velmora-demo-server [--port N]   (default 18080)
 
 #include "democatalog.h"
@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QTextStream>
+#include <QUrl>
 #include <QWebChannel>
 
 int main(int argc, char** argv)
@@ -44,6 +45,16 @@ int main(int argc, char** argv)
     QFile cloudGame(QCoreApplication::applicationDirPath() + QStringLiteral("/webapp/cloudgame.html"));
     if (cloudGame.open(QIODevice::ReadOnly))
         server.setRoute(QStringLiteral("/farplay/"), cloudGame.readAll());
+    // What a game can use in Farplay: the page measures it and reports one table, printed here.
+    QFile capabilities(QCoreApplication::applicationDirPath() + QStringLiteral("/webapp/capabilities.html"));
+    if (capabilities.open(QIODevice::ReadOnly))
+        server.setRoute(QStringLiteral("/farplay/capabilities"), capabilities.readAll());
+    const QString reportPrefix = QStringLiteral("/farplay/capabilities/report?");
+    QObject::connect(&server, &LocalHttpServer::requested, [&reportPrefix](const QString& target) {
+        if (target.startsWith(reportPrefix))
+            QTextStream(stdout) << "capabilities:\n"
+                                << QUrl::fromPercentEncoding(target.mid(reportPrefix.size()).toLatin1()) << Qt::endl;
+    });
     if (!server.listen(quint16(port))) {
         qCCritical(lcStandins).noquote() << "cannot listen on 127.0.0.1:" << port;
         return 1;

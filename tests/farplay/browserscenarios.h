@@ -21,9 +21,12 @@ enum class Scenario {
     PopupOpens,
     PopupRefused,
     PopupClosesItself,
+    PopupUnasked,
     FocusBeforeLoad,
     ResourceRequest,
     PointerLockAfterClick,
+    PermissionRequest,
+    RendererEnds,
 };
 
 // One browser behaviour Farplay relies on, as both engine back ends must show it: what
@@ -53,8 +56,7 @@ inline const QVector<ScenarioRow>& browserScenarios()
          {"onLoadEnd("}, nullptr, nullptr},
         {"the frame's address follows a redirect", Scenario::Redirect, {"onLoadEnd(200)", "url:/signin"}, {}, nullptr,
          nullptr},
-        {"a sub-frame's load error", Scenario::SubFrameLoadError, {"onLoadError(sub, -105"}, {}, nullptr,
-         "Qt WebEngine reports the loads of the main frame only"},
+        {"a sub-frame's load error", Scenario::SubFrameLoadError, {"onLoadError(sub, -105"}, {}, nullptr, nullptr},
         {"an own-scheme link goes to the launcher", Scenario::OwnSchemeLink,
          {"onExternalProtocol", "launcher:-showMainwindow"}, {"system:"}, nullptr, nullptr},
         {"a right click shows no menu", Scenario::RightClick, {"OnBeforeContextMenu"}, {"menu:shown"}, nullptr, nullptr},
@@ -72,6 +74,8 @@ inline const QVector<ScenarioRow>& browserScenarios()
          {"onBrowserCreated(popup)", "window:popup"}, nullptr, nullptr},
         {"a pop-up's window.close() closes it", Scenario::PopupClosesItself, {"OnBeforeClose(popup)"},
          {"window:popup"}, nullptr, nullptr},
+        {"a pop-up the user did not open never comes", Scenario::PopupUnasked, {"OnBeforePopup(/unasked)"},
+         {"onBrowserCreated(popup)", "window:popup"}, nullptr, nullptr},
         {"the focus is refused before the first load", Scenario::FocusBeforeLoad, {"onSetFocus", "focus:refused"}, {},
          nullptr,
          "the GUI thread does not wait for the engine's thread: the client is never asked before the focus moves"},
@@ -79,8 +83,12 @@ inline const QVector<ScenarioRow>& browserScenarios()
          kNoPages,
          "the QML view has no request interceptor of its own, and a profile's one can neither tell the browser "
          "nor wait on the GUI thread for the engine's answer"},
-        {"the game page gets pointer lock after a click", Scenario::PointerLockAfterClick, {"pointer:locked"}, {},
-         kNoPages, "the QML WebEngineView of Qt 5.15 refuses every mouse-lock request itself"},
+        {"the game page gets pointer lock after a click", Scenario::PointerLockAfterClick,
+         {"OnTitleChange(pointer locked)"}, {"OnTitleChange(pointer refused)"}, kNoPages, nullptr},
+        {"a permission request is refused at once", Scenario::PermissionRequest, {"OnTitleChange(location refused)"},
+         {"OnTitleChange(location given)"}, kNoPages, nullptr},
+        {"the page's renderer process ends", Scenario::RendererEnds, {"onRenderProcessTerminated(browser)"}, {},
+         nullptr, nullptr},
     };
     return rows;
 }

@@ -63,6 +63,10 @@ public:
     void onGotFocus() override { note(QStringLiteral("onGotFocus")); }
     void onExternalProtocol() override { note(QStringLiteral("onExternalProtocol")); }
     void onRefresh() override { note(QStringLiteral("onRefresh")); }
+    void onRenderProcessTerminated(CefRefPtr<CefBrowser> browser) override
+    {
+        note(QStringLiteral("onRenderProcessTerminated(%1)").arg(browser->IsPopup() ? "popup" : "browser"));
+    }
 
     // Any thread: one more call, also of the client itself.
     void note(const QString& call)

@@ -97,9 +97,12 @@ public:
             if (waitUntil([this] { return openPopups() == 1; }))
                 backend()->browsers().back()->CloseBrowser(false);
             break;
+        case Scenario::PopupUnasked: m_browser->doPopup(url("/unasked"), false); break;
         case Scenario::FocusBeforeLoad: m_browser->doFocusRequest(); break;
+        case Scenario::RendererEnds: m_browser->doRenderProcessTerminated(TS_PROCESS_WAS_KILLED); break;
         case Scenario::ResourceRequest:
-        case Scenario::PointerLockAfterClick: break;
+        case Scenario::PointerLockAfterClick:
+        case Scenario::PermissionRequest: break;
         }
     }
 

@@ -125,6 +125,21 @@ private slots:
         QVERIFY(!backend()->windowVisible(m_browser->GetWindowHandle()));
     }
 
+    // A page whose renderer process has gone (memory, the GPU, a kill) is dead: the offline
+    // page takes its place, with its button to try again; a pop-up's end leaves the game be.
+    void endedRendererShowsTheOfflinePage()
+    {
+        start(kGameUrl);
+        loadEnd();
+        m_browser->doPopup("https://login.game.test/");
+        QTRY_VERIFY(backend()->browsers().back()->IsPopup());
+        backend()->browsers().back()->doRenderProcessTerminated(TS_PROCESS_CRASHED);
+        m_browser->doRenderProcessTerminated(TS_PROCESS_WAS_KILLED);
+        QTRY_COMPARE(texts(m_browser->mainFrame()->loadedUrls()), QStringList{CefWidget::offlinePageUrl()});
+        m_browser->callFunction(m_browser->mainFrame(), "refresh");
+        QTRY_COMPARE(texts(m_browser->mainFrame()->loadedUrls()), (QStringList{CefWidget::offlinePageUrl(), kGameUrl}));
+    }
+
     void failingFrameGetsTheOfflinePageOnce()
     {
         start(kGameUrl);

@@ -2,6 +2,7 @@
 #include "localhttpserver.h"
 #include "ownedprocess.h"
 #include "testhome.h"
+#include "xinput.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,15 +89,25 @@ private slots:
     {
         LocalHttpServer server;
         QVERIFY(server.listen());
+        // The provider's window opens at the user's click, as pop-ups do.
         server.setRoute(QStringLiteral("/signin"),
-                        "<html><body>sign in<script>window.open('/popup', 'p', 'width=400,height=300');</script></body></html>");
+                        "<html><body style='margin:0;height:100%'>sign in<script>document.body.onclick = function () {"
+                        " window.open('/popup', 'p', 'width=400,height=300'); };</script></body></html>");
         server.setRoute(QStringLiteral("/popup"), "<html><body>provider</body></html>");
         writeLaunch("in.json", QStringLiteral("{'package_name':'com.in','type':'fromCloudLogin','cloud_app_url':'%1'}")
                                    .arg(server.url(QStringLiteral("/signin")).toString())
                                    .toUtf8()
                                    .constData());
         start({"in.json"});
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(QStringLiteral("/popup")), 1, kStartMs);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(QStringLiteral("/signin")), 1, kStartMs);
+        // The user clicks until the page, shown once it has loaded, takes a click.
+        QElapsedTimer clock;
+        clock.start();
+        while (server.requestCount(QStringLiteral("/popup")) == 0 && !clock.hasExpired(kStartMs)) {
+            XInput::clickWindow(QStringLiteral("Sign in Velmora Deck"), QPoint(400, 300));
+            QTest::qWait(250);
+        }
+        QVERIFY(server.requestCount(QStringLiteral("/popup")) > 0);
         QVERIFY(m_home->writeControl("2"));
         QTRY_COMPARE_WITH_TIMEOUT(m_running.back()->state(), QProcess::NotRunning, kStartMs);
         QCOMPARE(m_running.back()->exitStatus(), QProcess::NormalExit);

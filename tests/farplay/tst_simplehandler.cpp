@@ -161,6 +161,33 @@ private slots:
         QTRY_COMPARE(EngineRuntime::instance().quitRequests(), quits + 1);
     }
 
+    // Pop-ups come at the user's word and a few at a time: a page can neither open windows
+    // by itself nor flood the desktop with them; a closed one makes room again.
+    void popupsNeedTheUserAndAreFew()
+    {
+        m_browser->doPopup("https://game.test/ad", false);
+        for (int i = 0; i <= SimpleHandler::kMaxOpenPopups; ++i)
+            m_browser->doPopup("https://login.game.test/" + std::to_string(i));
+        m_browser->doFullscreen(true);  // comes after, so every pop-up has been decided by then
+        QTRY_COMPARE(m_widget->count(QStringLiteral("onFullscreenChange(1)")), 1);
+        QTRY_COMPARE(m_widget->count(QStringLiteral("onBrowserCreated(popup)")), SimpleHandler::kMaxOpenPopups);
+        for (const CefRefPtr<ScriptedBrowser>& browser : ScriptedBackend::current()->browsers()) {
+            QVERIFY(text(browser->mainFrame()->GetURL()) != QStringLiteral("https://game.test/ad"));
+            QVERIFY(text(browser->mainFrame()->GetURL()) != QStringLiteral("https://login.game.test/%1").arg(SimpleHandler::kMaxOpenPopups));
+        }
+        CefRefPtr<ScriptedBrowser> first = ScriptedBackend::current()->browsers().back();
+        first->CloseBrowser(false);
+        QTRY_VERIFY(first->closed);
+        m_browser->doPopup("https://login.game.test/again");
+        QTRY_COMPARE(m_widget->count(QStringLiteral("onBrowserCreated(popup)")), SimpleHandler::kMaxOpenPopups + 1);
+    }
+
+    void rendererEndIsToldToTheWidget()
+    {
+        m_browser->doRenderProcessTerminated(TS_PROCESS_CRASHED);
+        QTRY_COMPARE(m_widget->count(QStringLiteral("onRenderProcessTerminated(browser)")), 1);
+    }
+
     void refreshFromAnyFrame()
     {
         CefRefPtr<ScriptedFrame> iframe = m_browser->addSubFrame("game", "https://cdn.test/frame");

@@ -4,13 +4,17 @@
 #include "localhttpserver.h"
 #include "nativewindow.h"
 #include "scenariodriver.h"
+#include "xinput.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QQuickWidget>
+#include <QQuickItem>
 #include <QTest>
+
+#include <csignal>
 
 // The scenarios on Qt WebEngine: real pages over loopback, a real user's clicks and keys
 // under Xvfb, the browser a native child of a host window as Farplay's is.
@@ -23,10 +27,17 @@ public:
     {
         if (!m_home.isValid() || !m_server.listen())
             return false;
+        // A click on the page asks for full screen, one on a button opens a pop-up: a page
+        // opens windows at its user's word only.
         const QByteArray page = "<html><head><title>first</title></head><body style='margin:0;height:100%'>"
                                 "<a id='own' href='velmora://library/open'>own</a>"
-                                "<script>document.body.onclick = function () {"
-                                " document.documentElement.requestFullscreen(); };</script></body></html>";
+                                "<button style='position:absolute;left:0;top:100px;width:200px;height:50px'"
+                                " onclick=\"window.open('/popup', '_blank')\">pop-up</button>"
+                                "<button style='position:absolute;left:0;top:200px;width:200px;height:50px'"
+                                " onclick=\"window.open('/refused', '_blank')\">refused</button>"
+                                "<script>document.body.onclick = function (event) {"
+                                " if (event.target === document.body) document.documentElement.requestFullscreen(); };"
+                                "</script></body></html>";
         m_server.setRoute(QStringLiteral("/first"), page);
         m_server.setRoute(QStringLiteral("/second"), "<html><body>second</body></html>");
         m_server.setRoute(QStringLiteral("/signin"), "<html><body>sign in</body></html>");
@@ -34,6 +45,16 @@ public:
         m_server.setRoute(QStringLiteral("/popup"), "<html><head><title>pop-up</title></head><body>pop-up</body></html>");
         m_server.setRoute(QStringLiteral("/refused"), "<html><body>refused</body></html>");
         m_server.setRoute(QStringLiteral("/inner"), "<html><body>inner</body></html>");
+        m_server.setRoute(QStringLiteral("/unasked"), "<html><body>unasked</body></html>");
+        m_server.setRoute(QStringLiteral("/failing-frame"),
+                          "<html><body>game<iframe src='http://no-such-host.invalid/'></iframe></body></html>");
+        m_server.setRoute(QStringLiteral("/lock"),
+                          "<html><body style='margin:0;height:100%'><script>"
+                          "document.body.onclick = function () { document.body.requestPointerLock(); };"
+                          "document.addEventListener('pointerlockchange', function () {"
+                          " document.title = document.pointerLockElement ? 'pointer locked' : 'pointer released'; });"
+                          "document.addEventListener('pointerlockerror', function () { document.title = 'pointer refused'; });"
+                          "</script></body></html>");
         m_server.setRoute(QStringLiteral("/frames"),
                           "<html><body><iframe id='inner' src='/inner'></iframe><script>"
                           "document.getElementById('inner').addEventListener('load', function () {"
@@ -75,9 +96,7 @@ public:
             window->close();
         if (!waitUntil([this] { return otherWindows().isEmpty(); }, 20000))
             return false;
-        const int ends = m_recording.count(QStringLiteral("onLoadEnd(200)"));
-        main()->LoadURL(address("/first"));
-        if (!waitUntil([&] { return m_recording.count(QStringLiteral("onLoadEnd(200)")) > ends; }, 30000))
+        if (!loadAndWait("/first"))
             return false;
         clearRecords();
         m_drags.clear();
@@ -119,21 +138,38 @@ public:
             break;
         case Scenario::RefreshFromSubFrame: main()->LoadURL(address("/frames")); break;
         case Scenario::TitleChange: run(main(), "document.title = 'Sky Racer'"); break;
-        case Scenario::PopupOpens: run(main(), "window.open('/popup', '_blank')"); break;
-        case Scenario::PopupRefused: run(main(), "window.open('/refused', '_blank')"); break;
+        case Scenario::PopupOpens: QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, kPopupButton); break;
+        case Scenario::PopupRefused: QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, kRefusedButton); break;
         case Scenario::PopupClosesItself: {
-            run(main(), "window.open('/popup', '_blank')");
+            QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, kPopupButton);
             // Once the pop-up's own page is there, that page closes it.
             if (waitUntil([this] { return m_recording.count(QStringLiteral("OnTitleChange(pop-up)")) == 1; }, 20000))
                 run(m_recording.browsers().last()->GetMainFrame(), "window.close()");
             break;
         }
-        case Scenario::SubFrameLoadError:
+        case Scenario::PopupUnasked: run(main(), "window.open('/unasked', '_blank')"); break;
+        case Scenario::SubFrameLoadError: main()->LoadURL(address("/failing-frame")); break;
+        case Scenario::PointerLockAfterClick:
+            // A real click of the user's, on the page once it has loaded.
+            if (loadAndWait("/lock"))
+                XInput::clickAt(m_view->mapToGlobal(QPoint(400, 300)));
+            break;
+        case Scenario::PermissionRequest:
+            run(main(), "navigator.geolocation.getCurrentPosition(function () { document.title = 'location given'; },"
+                        " function () { document.title = 'location refused'; })");
+            break;
+        case Scenario::RendererEnds:
+            ::kill(pid_t(m_view->rootObject()->property("renderProcessPid").toLongLong()), SIGKILL);
+            break;
         case Scenario::FocusBeforeLoad:
-        case Scenario::ResourceRequest:
-        case Scenario::PointerLockAfterClick: break;
+        case Scenario::ResourceRequest: break;
         }
     }
+
+    // Runs script in the page as its own code would.
+    void runInPage(const char* script) { run(main(), script); }
+    // A click of the page's user, on its body.
+    void clickPage() { QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300)); }
 
 protected:
     QStringList shown() const override
@@ -155,6 +191,16 @@ private slots:
     void handToSystem(const QUrl& url) { m_systemUrls.append(QStringLiteral("system:") + url.toString()); }
 
 private:
+    static constexpr QPoint kPopupButton{100, 125};
+    static constexpr QPoint kRefusedButton{100, 225};
+
+    bool loadAndWait(const char* path)
+    {
+        const int ends = m_recording.count(QStringLiteral("onLoadEnd(200)"));
+        main()->LoadURL(address(path));
+        return waitUntil([&] { return m_recording.count(QStringLiteral("onLoadEnd(200)")) > ends; }, 30000);
+    }
+
     std::string address(const char* path) const { return m_server.url(QString::fromLatin1(path)).toString().toStdString(); }
     CefRefPtr<CefFrame> main() const { return m_browser->GetMainFrame(); }
     static void run(CefRefPtr<CefFrame> frame, const char* script) { frame->ExecuteJavaScript(script, frame->GetURL(), 0); }

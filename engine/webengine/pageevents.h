@@ -1,0 +1,74 @@
+#pragma once
+
+#include "webenginebrowser.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+class QKeyEvent;
+class QWidget;
+
+// What a Qt WebEngine view's page does, turned into the client's callbacks on the engine's
+// UI thread: loads, sub-frame load errors, titles, full screen, context menus, keys and
+// focus, unknown schemes, the application's JavaScript functions, permission requests
+// (refused, as the framework does without a permission handler), a renderer process that
+// ended, and which origins pointer lock is granted to. The view's QML calls it as "host";
+// it watches the view's own events. Qt GUI thread.
+class PageEvents : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString functionScript READ functionScript CONSTANT)
+    Q_PROPERTY(QString frameErrorScript READ frameErrorScript CONSTANT)
+    Q_PROPERTY(QString frameRegistryScript READ frameRegistryScript CONSTANT)
+
+public:
+    // lockOrigins: the addresses whose origins' pages get pointer lock; followFirstLoad: the
+    // origin the browser's first load ends at (through redirects) gets it too.
+    PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* view, const QList<QUrl>& lockOrigins,
+               bool followFirstLoad, QObject* parent);
+
+    // The names of the functions the application installs in every JavaScript context.
+    static void setFunctionNames(const QStringList& names);
+    QString functionScript() const;
+    QString frameErrorScript() const;
+    QString frameRegistryScript() const;
+
+    QList<QUrl> lockOrigins() const { return m_lockOrigins; }
+    // Whether the page of origin gets pointer lock; says so in the log.
+    bool grantsPointerLock(const QUrl& origin) const;
+
+    Q_INVOKABLE void loadEvent(int status, int errorCode, const QString& errorString, const QUrl& url);
+    Q_INVOKABLE bool isKnownScheme(const QUrl& url) const;
+    Q_INVOKABLE void unknownScheme(const QUrl& url);
+    Q_INVOKABLE void contextMenu(qreal x, qreal y, const QUrl& linkUrl, const QString& selectedText);
+    Q_INVOKABLE void fullScreen(bool on);
+    // A prompt() of the engine's own scripts: a call of an application's function, or the
+    // error of a sub-frame; its answer is the prompt's.
+    Q_INVOKABLE bool isEngineCall(const QString& message) const;
+    Q_INVOKABLE QString engineCall(const QString& message, const QString& frameUrl);
+    Q_INVOKABLE void titleEvent(const QString& title);
+    Q_INVOKABLE void urlEvent(const QUrl& url);
+    Q_INVOKABLE void permissionRefused(const QUrl& origin, int feature);
+    Q_INVOKABLE void storageQuotaRefused(const QUrl& origin);
+    Q_INVOKABLE void protocolHandlerRefused(const QUrl& origin, const QString& scheme);
+    Q_INVOKABLE void renderProcessEnded(int status, int exitCode);
+    Q_INVOKABLE void subFrameGone(const QString& frameId, const QUrl& url);
+
+protected:
+    // The view's keys, focus and drags.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void keyPressed(const QKeyEvent* event);
+    void gotFocus();
+    QString callFunction(const QString& name, const QString& frameUrl);
+    QString frameError(const QString& data);
+
+    const CefRefPtr<WebEngineBrowser> m_browser;
+    const QPointer<QWidget> m_view;
+    QList<QUrl> m_lockOrigins;
+    bool m_followFirstLoad;
+    bool m_firstLoadUnderWay = false;
+};

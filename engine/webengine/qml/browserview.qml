@@ -1,0 +1,90 @@
+import QtQuick 2.15
+import QtWebEngine 1.10
+
+// One browser of the engine layer; "host" turns what its page does into the client's
+// callbacks, "browserWindow" is its window.
+WebEngineView {
+    id: view
+    focus: true
+    settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
+    settings.fullScreenSupportEnabled: true
+    settings.javascriptCanOpenWindows: true
+    // Screen capture is asked for like every permission, and refused with it, not dropped unseen.
+    settings.screenCaptureEnabled: true
+
+    userScripts: [
+        WebEngineScript {
+            name: "engine-functions"
+            injectionPoint: WebEngineScript.DocumentCreation
+            worldId: WebEngineScript.MainWorld
+            runOnSubframes: true
+            sourceCode: host.functionScript
+        },
+        WebEngineScript {
+            name: "engine-frame-errors"
+            injectionPoint: WebEngineScript.DocumentReady
+            worldId: WebEngineScript.MainWorld
+            runOnSubframes: true
+            sourceCode: host.frameErrorScript
+        },
+        WebEngineScript {
+            name: "engine-frame-registry"
+            injectionPoint: WebEngineScript.DocumentCreation
+            worldId: WebEngineScript.ApplicationWorld
+            sourceCode: host.frameRegistryScript
+        }
+    ]
+
+    // Loads address into the failed sub-frame the page knows as frameId.
+    function loadSubFrame(frameId, address) {
+        runJavaScript("engineLoadFrame(" + JSON.stringify(frameId) + ", " + JSON.stringify(address) + ")",
+                      WebEngineScript.ApplicationWorld, function (found) {
+                          if (!found)
+                              host.subFrameGone(frameId, address)
+                      })
+    }
+
+    onLoadingChanged: host.loadEvent(loadRequest.status, loadRequest.errorCode, loadRequest.errorString,
+                                     loadRequest.url)
+    onNavigationRequested: {
+        if (!host.isKnownScheme(request.url)) {
+            request.action = WebEngineNavigationRequest.IgnoreRequest
+            host.unknownScheme(request.url)
+        }
+    }
+    onNewViewRequested: request.openIn(browserWindow.createPopup(request.requestedUrl, request.destination,
+                                                                  request.userInitiated))
+    onContextMenuRequested: {
+        request.accepted = true
+        host.contextMenu(request.x, request.y, request.linkUrl, request.selectedText)
+    }
+    onFullScreenRequested: {
+        request.accept()
+        host.fullScreen(request.toggleOn)
+    }
+    onJavaScriptDialogRequested: {
+        if (request.type === JavaScriptDialogRequest.DialogTypePrompt && host.isEngineCall(request.message)) {
+            request.accepted = true
+            request.dialogAccept(host.engineCall(request.message, request.defaultText))
+        }
+    }
+    // The engine grants no permission: each request is refused at once instead of waiting.
+    onFeaturePermissionRequested: {
+        grantFeaturePermission(securityOrigin, feature, false)
+        host.permissionRefused(securityOrigin, feature)
+    }
+    onQuotaRequested: {
+        request.reject()
+        host.storageQuotaRefused(request.origin)
+    }
+    onRegisterProtocolHandlerRequested: {
+        request.reject()
+        host.protocolHandlerRefused(request.origin, request.scheme)
+    }
+    onRenderProcessTerminated: host.renderProcessEnded(terminationStatus, exitCode)
+    onTitleChanged: host.titleEvent(title)
+    // window.close() of a page its opener's script made: the browser closes as by its button.
+    onWindowCloseRequested: browserWindow.close()
+    // The committed address: redirects, in-page navigations and history included.
+    onUrlChanged: host.urlEvent(url)
+}
