@@ -194,7 +194,7 @@ private:
     TestHome m_home;
     LocalHttpServer m_game;
     LocalHttpServer m_other;
-    BServer m_launcher{nullptr, BServer::Program::Farplay};
+    BServer m_launcher;
     std::unique_ptr<QWidget> m_host;
     CefWidget* m_widget = nullptr;
 };
