@@ -88,9 +88,11 @@ void BServer::onNewConnection()
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);  // outlives a server that is replaced
         m_pending.insert(socket, QByteArray());
+        // Until its first bytes a sender may be held up (a second start on a busy machine);
+        // only after them does silence end the message.
         auto* idle = new QTimer(socket);
         idle->setSingleShot(true);
-        idle->setInterval(kIdleMs);
+        idle->setInterval(kFirstBytesMs);
         connect(idle, &QTimer::timeout, this, [this, socket] { onQuiet(socket); });
         connect(socket, &QLocalSocket::readyRead, this, &BServer::onReadyRead);
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { finish(socket); });
@@ -119,8 +121,8 @@ void BServer::gather(QLocalSocket* socket)
         socket->deleteLater();
         return;
     }
-    if (auto* idle = socket->findChild<QTimer*>())
-        idle->start();
+    if (auto* idle = socket->findChild<QTimer*>(); idle && !bytes.isEmpty())
+        idle->start(kIdleMs);
 }
 
 void BServer::onQuiet(QLocalSocket* socket)

@@ -13,9 +13,9 @@ class QLocalSocket;
 
 // A program's single-instance server, transport only: what a message means is the receiving
 // program's business (the launcher's CommandParser). Each connection carries one message:
-// its bytes are gathered until the peer disconnects or stays silent for kIdleMs, then
-// decoded with the locale codec and delivered once. A connection that sends more than
-// kMaxMessageBytes is dropped. Only the same user may connect. A server that can no longer
+// its bytes are gathered until the peer disconnects or stays silent for kIdleMs after its
+// first bytes (kFirstBytesMs before them), then decoded with the locale codec and delivered
+// once. A connection that sends more than kMaxMessageBytes is dropped. Only the same user may connect. A server that can no longer
 // be reached (Qt closed it after an accept failed for want of file descriptors, or someone
 // removed its socket file) is noticed within kWatchMs and listens again as soon as it can.
 class VELMORAIPC_EXPORT BServer : public QObject
@@ -24,6 +24,7 @@ class VELMORAIPC_EXPORT BServer : public QObject
 
 public:
     static constexpr int kIdleMs = 500;
+    static constexpr int kFirstBytesMs = 30000;  // as long as a sender's own wait to write
     static constexpr qint64 kMaxMessageBytes = 1024 * 1024;
     // Rare: each check wakes an idle program, and most of an idle Farplay's wake-ups were
     // this check when it ran every second.

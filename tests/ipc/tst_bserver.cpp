@@ -65,6 +65,26 @@ private slots:
         QCOMPARE(texts.size(), 1);
     }
 
+    // A sender held up between connecting and writing (a second start on a busy machine) is
+    // still heard: the quiet time begins with its first bytes.
+    void senderSlowToWriteIsHeard()
+    {
+        QStringList texts;
+        BServer server;
+        connect(&server, &BServer::messageReceived, [&texts](const QString& text) { texts << text; });
+        const QString name = home.runtime() + QStringLiteral("/slow.sock");
+        server.start(name);
+
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        QVERIFY(socket.waitForConnected(5000));
+        QTest::qWait(BServer::kIdleMs + 300);  // the sender's stall
+        socket.write("-mygames");
+        QVERIFY(socket.waitForBytesWritten(5000));
+        socket.disconnectFromServer();
+        QTRY_COMPARE(texts, QStringList{"-mygames"});
+    }
+
     // On a busy machine the quiet time may be over before the server has read bytes that
     // had already arrived; those bytes still belong to the message.
     void idleTimeOutReadsWhatHasArrived()
