@@ -67,6 +67,8 @@ void MessageQueues::send(MessageQueues* queues, SendInfo* info)
             const qint64 leftUs = kDeliveryGapMs * 1000 - sinceDelivery.nsecsElapsed() / 1000;
             if (leftUs > 0)
                 QThread::usleep(quint64(leftUs));
+            if (queues->m_stopping)
+                break;  // nothing leaves once the queues are going
         }
         {
             QMutexLocker lock(info->mutex.get());
