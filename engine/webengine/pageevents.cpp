@@ -143,21 +143,34 @@ QString PageEvents::frameErrorScript() const
 QString PageEvents::frameRegistryScript() const
 {
     // In a world of the engine's own, out of the page's reach: the failed frames of the page
-    // by name, the first to claim a name and only its own frames.
+    // by name, the first to claim a name and only its own frames. The client may ask for a
+    // load before the frame's message has arrived (the two race); the load then waits for it.
     return QStringLiteral(
         "(function () {\n"
         "  var failed = {};\n"
+        "  var waiting = {};\n"
         "  window.addEventListener('message', function (event) {\n"
         "    var id = event.data && event.data.engineFrame;\n"
         "    if (typeof id !== 'string' || failed.hasOwnProperty(id)) return;\n"
         "    for (var i = 0; i < window.frames.length; ++i) {\n"
-        "      if (window.frames[i] === event.source) { failed[id] = event.source; return; }\n"
+        "      if (window.frames[i] !== event.source) continue;\n"
+        "      failed[id] = event.source;\n"
+        "      if (waiting.hasOwnProperty(id)) {\n"
+        "        event.source.postMessage({engineLoad: waiting[id]}, '*');\n"
+        "        delete waiting[id];\n"
+        "      }\n"
+        "      return;\n"
         "    }\n"
         "  });\n"
         "  window.engineLoadFrame = function (id, url) {\n"
-        "    if (!failed.hasOwnProperty(id)) return false;\n"
+        "    if (!failed.hasOwnProperty(id)) { waiting[id] = url; return false; }\n"
         "    failed[id].postMessage({engineLoad: url}, '*');\n"
         "    return true;\n"
+        "  };\n"
+        "  window.engineFrameStillWaiting = function (id) {\n"
+        "    var still = waiting.hasOwnProperty(id);\n"
+        "    delete waiting[id];\n"
+        "    return still;\n"
         "  };\n"
         "})();");
 }

@@ -35,13 +35,32 @@ WebEngineView {
         }
     ]
 
-    // Loads address into the failed sub-frame the page knows as frameId.
+    // Loads address into the failed sub-frame the page knows as frameId. A frame not known
+    // yet may still tell its name; it is given up only when it has not after a while.
     function loadSubFrame(frameId, address) {
         runJavaScript("engineLoadFrame(" + JSON.stringify(frameId) + ", " + JSON.stringify(address) + ")",
                       WebEngineScript.ApplicationWorld, function (found) {
-                          if (!found)
-                              host.subFrameGone(frameId, address)
+                          if (!found) {
+                              framesToCheck.push({id: frameId, address: address})
+                              frameCheck.restart()
+                          }
                       })
+    }
+    property var framesToCheck: []
+    Timer {
+        id: frameCheck
+        interval: 5000
+        onTriggered: {
+            var due = view.framesToCheck
+            view.framesToCheck = []
+            due.forEach(function (load) {
+                view.runJavaScript("engineFrameStillWaiting(" + JSON.stringify(load.id) + ")",
+                                   WebEngineScript.ApplicationWorld, function (waiting) {
+                                       if (waiting)
+                                           host.subFrameGone(load.id, load.address)
+                                   })
+            })
+        }
     }
 
     onLoadingChanged: host.loadEvent(loadRequest.status, loadRequest.errorCode, loadRequest.errorString,
