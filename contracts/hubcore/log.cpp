@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringBuilder>
 #include <QThread>
 
 #include <cstdio>
@@ -120,9 +121,10 @@ void Log::stop()
 
 void Log::handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    const QByteArray category = context.category ? QByteArray(context.category) : QByteArrayLiteral("default");
-    const QByteArray line = timeStamp() + ' ' + levelName(type) + " [" + threadName() + "] " + category + ": "
-        + text.toUtf8() + '\n';
+    const char* category = context.category ? context.category : "default";
+    // Built in one allocation: a start-up writes a line per step of each plug-in.
+    const QByteArray line = timeStamp() % ' ' % levelName(type) % " [" % threadName() % "] " % category % ": "
+        % text.toUtf8() % '\n';
     instance()->write(line);
     if (enableConsoleOutput || type == QtFatalMsg) {
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
