@@ -5,6 +5,7 @@
 #include "localfilescheme.h"
 #include "neterrors.h"
 #include "rendereremulation.h"
+#include "weborigin.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -57,16 +58,6 @@ int windowsKeyCode(const QKeyEvent* event)
     case Qt::Key_Tab: return 0x09;
     default: return 0;
     }
-}
-
-bool sameOrigin(const QUrl& a, const QUrl& b)
-{
-    const auto defaultPort = [](const QUrl& url) {
-        const QString scheme = url.scheme().toLower();
-        return scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
-    };
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
 QUrl originOf(const QUrl& url)
@@ -178,7 +169,7 @@ QString PageEvents::frameRegistryScript() const
 bool PageEvents::grantsPointerLock(const QUrl& origin) const
 {
     for (const QUrl& allowed : m_lockOrigins) {
-        if (sameOrigin(origin, allowed)) {
+        if (WebOrigin::of(origin) == WebOrigin::of(allowed)) {
             qCInfo(lcEngine).noquote() << "[engine] pointer lock granted to" << origin.toString();
             return true;
         }

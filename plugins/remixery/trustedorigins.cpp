@@ -12,15 +12,10 @@ constexpr int kHttpsPort = 443;
 
 } // namespace
 
-bool TrustedOrigins::Origin::operator==(const Origin& other) const
-{
-    return scheme == other.scheme && port == other.port && host.compare(other.host, Qt::CaseInsensitive) == 0;
-}
-
 TrustedOrigins::TrustedOrigins(const QUrl& application, const QMap<QString, QString>& hosts)
 {
     if (isWebAddress(application) && !application.host().isEmpty()) {
-        const Origin own = originOf(application);
+        const WebOrigin own = WebOrigin::of(application);
         add(own);
         add({kHttps, own.host, kHttpsPort});
         // An address that names its port keeps it when it moves to https.
@@ -30,7 +25,7 @@ TrustedOrigins::TrustedOrigins(const QUrl& application, const QMap<QString, QStr
     for (auto it = hosts.cbegin(); it != hosts.cend(); ++it) {
         const QUrl host(it.value(), QUrl::TolerantMode);
         if (isWebAddress(host) && !host.host().isEmpty())
-            add(originOf(host));
+            add(WebOrigin::of(host));
         else
             qCWarning(lcRemixery) << "[RM] host" << it.key() << "is not a web address, not trusted:" << it.value();
     }
@@ -38,13 +33,13 @@ TrustedOrigins::TrustedOrigins(const QUrl& application, const QMap<QString, QStr
 
 bool TrustedOrigins::contains(const QUrl& url) const
 {
-    return isWebAddress(url) && m_origins.contains(originOf(url));
+    return isWebAddress(url) && m_origins.contains(WebOrigin::of(url));
 }
 
 QStringList TrustedOrigins::texts() const
 {
     QStringList texts;
-    for (const Origin& origin : m_origins)
+    for (const WebOrigin& origin : m_origins)
         texts.append(QStringLiteral("%1://%2:%3").arg(origin.scheme, origin.host).arg(origin.port));
     return texts;
 }
@@ -62,13 +57,7 @@ QString TrustedOrigins::originText(const QUrl& url)
         : url.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
 }
 
-TrustedOrigins::Origin TrustedOrigins::originOf(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return {scheme, url.host().toLower(), url.port(scheme == kHttps ? kHttpsPort : 80)};
-}
-
-void TrustedOrigins::add(const Origin& origin)
+void TrustedOrigins::add(const WebOrigin& origin)
 {
     if (!m_origins.contains(origin))
         m_origins.append(origin);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "weborigin.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -27,16 +29,7 @@ public:
     static QString originText(const QUrl& url);
 
 private:
-    struct Origin
-    {
-        QString scheme;
-        QString host;
-        int port;
-        bool operator==(const Origin& other) const;
-    };
+    void add(const WebOrigin& origin);
 
-    static Origin originOf(const QUrl& url);
-    void add(const Origin& origin);
-
-    QVector<Origin> m_origins;
+    QVector<WebOrigin> m_origins;
 };
