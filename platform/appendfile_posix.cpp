@@ -1,29 +1,20 @@
 #include "appendfile.h"
 
+#include "plainfile_p.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 void AppendFile::open()
 {
-    // O_NOFOLLOW: never through a link; O_NONBLOCK: a FIFO without a reader fails at once
-    // instead of waiting, and is refused below like any other file that is not plain.
-    const int fd = ::open(QFile::encodeName(m_path).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        m_error = errno == ELOOP ? QStringLiteral("a symbolic link") : QString::fromLocal8Bit(std::strerror(errno));
-        return;
-    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        m_error = QStringLiteral("not a plain file");
-        ::close(fd);
+    const int fd = PlainFile::open(m_path, O_WRONLY | O_APPEND | O_CREAT, 0600, &info, &m_error);
+    if (fd < 0)
         return;
-    }
     m_handle = fd;
     m_device = quint64(info.st_dev);
     m_inode = quint64(info.st_ino);

@@ -1,8 +1,7 @@
 #include "crashhandler.h"
 
 #include "crashhandler_p.h"
-
-#include <QFile>
+#include "plainfile_p.h"
 
 #include <csignal>
 #include <ctime>
@@ -104,12 +103,9 @@ bool openRecordFile(const QString& path)
 {
     if (g_record >= 0)
         ::close(g_record);
-    g_record = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     struct stat info {};
-    if (g_record >= 0 && (::fstat(g_record, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(g_record);
-        g_record = -1;
-    }
+    QString error;
+    g_record = PlainFile::open(path, O_RDWR | O_CREAT, 0600, &info, &error);
     if (g_record < 0)
         return false;
     if (info.st_size > 0 && ::ftruncate(g_record, 0) != 0)

@@ -1,23 +1,18 @@
 #include "crashhandler.h"
 
 #include "crashhandler_p.h"
+#include "plainfile_p.h"
 
 #include <windows.h>
 
 #include <csignal>
 #include <ctime>
-#include <string>
 
 namespace CrashHandlerPrivate {
 
 namespace {
 
 HANDLE g_record = INVALID_HANDLE_VALUE;
-
-std::wstring nativePath(const QString& path)
-{
-    return QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdWString();
-}
 
 const char* exceptionName(DWORD code)
 {
@@ -90,8 +85,9 @@ bool openRecordFile(const QString& path)
 {
     if (g_record != INVALID_HANDLE_VALUE)
         CloseHandle(g_record);
-    g_record = CreateFileW(nativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    BY_HANDLE_FILE_INFORMATION info = {};
+    QString error;
+    g_record = PlainFile::open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, &info, &error);
     if (g_record == INVALID_HANDLE_VALUE)
         return false;
     return SetEndOfFile(g_record) != 0;  // at its start: empties it

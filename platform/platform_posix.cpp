@@ -1,14 +1,13 @@
 #include "platform.h"
 
+#include "plainfile_p.h"
 #include "platformlogging_p.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,19 +97,12 @@ bool bringToFront(quintptr)
 
 QByteArray readPlainFile(const QString& path, qint64 maxBytes, QString* error)
 {
-    // O_NONBLOCK: opening a FIFO with no writer must not wait; O_NOFOLLOW: no link.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *error = errno == ELOOP ? QStringLiteral("a symbolic link") : QString::fromLocal8Bit(std::strerror(errno));
-        return {};
-    }
-    QByteArray content;
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-    } else if (!S_ISREG(info.st_mode)) {
-        *error = QStringLiteral("not a regular file");
-    } else if (info.st_size > maxBytes) {
+    const int fd = PlainFile::open(path, O_RDONLY, 0, &info, error);
+    if (fd < 0)
+        return {};
+    QByteArray content;
+    if (info.st_size > maxBytes) {
         *error = QStringLiteral("larger than %1 bytes").arg(maxBytes);
     } else {
         content.resize(int(info.st_size));

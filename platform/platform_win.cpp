@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "plainfile_p.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -62,23 +64,15 @@ bool bringToFront(quintptr windowId)
 
 QByteArray readPlainFile(const QString& path, qint64 maxBytes, QString* error)
 {
-    const std::wstring wide = QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdWString();
-    // FILE_FLAG_OPEN_REPARSE_POINT: a link is opened as itself, and refused below.
     // Shared for writing and renaming too: the file may be one another process is writing.
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        *error = QStringLiteral("cannot open (error %1)").arg(GetLastError());
-        return {};
-    }
-    QByteArray content;
     BY_HANDLE_FILE_INFORMATION info = {};
+    HANDLE file = PlainFile::open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  OPEN_EXISTING, &info, error);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    QByteArray content;
     LARGE_INTEGER size = {};
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info)
-        || (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
-        *error = QStringLiteral("not a regular file");
-    } else if (!GetFileSizeEx(file, &size) || size.QuadPart > maxBytes) {
+    if (!GetFileSizeEx(file, &size) || size.QuadPart > maxBytes) {
         *error = QStringLiteral("larger than %1 bytes").arg(maxBytes);
     } else {
         content.resize(int(size.QuadPart));

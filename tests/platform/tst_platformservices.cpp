@@ -1,7 +1,10 @@
+#include "appendfile.h"
 #include "platform.h"
 #include "testhome.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestPlatformServices : public QObject
 {
@@ -82,6 +85,51 @@ private slots:
     void dllDirectoryIsHarmless()
     {
         QVERIFY(Platform::setDllDirectory(QStringLiteral("./cef")));
+    }
+
+    // The log, the crash record and every file read by name: a link, a FIFO nobody writes to
+    // or a folder under the name is refused at once, and the file a link leads to stays as
+    // it was; a plain file is read and appended to.
+    void onlyPlainFilesAreOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain file") << "plain" << true;
+        QTest::newRow("symbolic link") << "link" << false;
+        QTest::newRow("FIFO without a writer") << "fifo" << false;
+        QTest::newRow("folder") << "folder" << false;
+    }
+
+    void onlyPlainFilesAreOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, plain);
+        QTemporaryDir folder;
+        const QString outside = folder.filePath(QStringLiteral("outside.txt"));
+        const QString path = folder.filePath(QStringLiteral("name"));
+        QFile target(outside);
+        QVERIFY(target.open(QIODevice::WriteOnly) && target.write("outside\n") == 8);
+        target.close();
+        if (kind == QLatin1String("plain"))
+            QVERIFY(QFile::copy(outside, path));
+        else if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(outside, path));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(path));
+
+        QString error;
+        QCOMPARE(Platform::readPlainFile(path, 1024, &error), plain ? QByteArray("outside\n") : QByteArray());
+        QCOMPARE(error.isEmpty(), plain);
+
+        AppendFile file(path);
+        QCOMPARE(file.isOpen(), plain);
+        QCOMPARE(file.errorString().isEmpty(), plain);
+        QCOMPARE(file.append("line\n"), plain);
+        QCOMPARE(file.currentSize(), plain ? qint64(13) : qint64(-1));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("outside\n"));
     }
 
 private:
