@@ -15,9 +15,10 @@ class QLocalSocket;
 // program's business (the launcher's CommandParser). Each connection carries one message:
 // its bytes are gathered until the peer disconnects or stays silent for kIdleMs after its
 // first bytes (kFirstBytesMs before them), then decoded with the locale codec and delivered
-// once. A connection that sends more than kMaxMessageBytes is dropped. Only the same user may connect. A server that can no longer
-// be reached (Qt closed it after an accept failed for want of file descriptors, or someone
-// removed its socket file) is noticed within kWatchMs and listens again as soon as it can.
+// once. A connection that sends more than kMaxMessageBytes is dropped. Only the same user
+// may connect. A server that can no longer be reached (Qt closed it after an accept failed
+// for want of file descriptors, or someone removed its socket file) is noticed within
+// kWatchMs and listens again as soon as it can.
 class VELMORAIPC_EXPORT BServer : public QObject
 {
     Q_OBJECT

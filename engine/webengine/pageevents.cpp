@@ -168,8 +168,9 @@ QString PageEvents::frameRegistryScript() const
 
 bool PageEvents::grantsPointerLock(const QUrl& origin) const
 {
+    const WebOrigin asking = WebOrigin::of(origin);
     for (const QUrl& allowed : m_lockOrigins) {
-        if (WebOrigin::of(origin) == WebOrigin::of(allowed)) {
+        if (WebOrigin::of(allowed) == asking) {
             qCInfo(lcEngine).noquote() << "[engine] pointer lock granted to" << origin.toString();
             return true;
         }

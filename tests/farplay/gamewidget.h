@@ -8,7 +8,7 @@
 #include <QWidget>
 
 // Farplay's game widget as its window holds it: in host, on url, returned once its page has
-// loaded (or after 30 s, for the test to find out). Qt WebEngine back end.
+// loaded; nullptr when it has not within 30 s. Qt WebEngine back end.
 inline CefWidget* openGameWidget(QWidget& host, const QUrl& url)
 {
     host.resize(806, 603);
@@ -17,8 +17,8 @@ inline CefWidget* openGameWidget(QWidget& host, const QUrl& url)
     host.show();
     widget->setUrl(url.toString());
     widget->startBrowser();
-    QTest::qWaitFor([widget] { return widget->browser() && !widget->isLoadingShown(); }, 30000);
-    return widget;
+    const bool loaded = QTest::qWaitFor([widget] { return widget->browser() && !widget->isLoadingShown(); }, 30000);
+    return loaded ? widget : nullptr;
 }
 
 // The window of a browser, and the view in it that shows the page.

@@ -95,7 +95,7 @@ private slots:
         const int games = m_server.requestCount(QStringLiteral("/game"));
         QWidget host;
         CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/game")));
-        QVERIFY(widget->browser() && !widget->isLoadingShown());
+        QVERIFY(widget);
         CefRefPtr<CefBrowser> game = widget->browser();
 
         CefRefPtr<CefFrame> frame = game->GetMainFrame();
@@ -146,6 +146,7 @@ private slots:
         LogCapture log;
         QWidget host;
         CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/game")));
+        QVERIFY(widget);
         CefRefPtr<CefBrowser> game = widget->browser();
         const qint64 renderer = pageViewOf(game)->rootObject()->property("renderProcessPid").toLongLong();
         QVERIFY(renderer > 0);
@@ -168,6 +169,7 @@ private slots:
         LogCapture log;
         QWidget host;
         CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/framed")));
+        QVERIFY(widget);
         CefRefPtr<CefBrowser> game = widget->browser();
         // Chromium's error page, then the offline page, each a load of the frame.
         QTRY_VERIFY_WITH_TIMEOUT(browserWindowOf(game)->windowTitle()
@@ -186,6 +188,7 @@ private slots:
         LogCapture log;
         QWidget host;
         CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/game")));
+        QVERIFY(widget);
         CefRefPtr<CefFrame> frame = widget->browser()->GetMainFrame();
         frame->ExecuteJavaScript("for (var i = 0; i < 100; ++i) window.open('/popup?' + i, 'w' + i)", frame->GetURL(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("[farplay] pop-up refused, not opened by the user")), 100, 60000);
@@ -199,6 +202,7 @@ private slots:
         LogCapture log;
         QWidget host;
         CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/game")));
+        QVERIFY(widget);
         QQuickWidget* view = pageViewOf(widget->browser());
         for (int click = 1; click <= SimpleHandler::kMaxOpenPopups; ++click) {
             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, kNewWindowButton);
