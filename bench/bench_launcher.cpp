@@ -71,6 +71,19 @@ double handOffRun(const QString& launcher, const QProcessEnvironment& environmen
     return ms;
 }
 
+// Polls until a server listens under serverName; whether one did within 30 s of clock's start.
+bool waitUntilListening(const QString& serverName, const QElapsedTimer& clock)
+{
+    while (clock.elapsed() < 30000) {
+        QLocalSocket probe;
+        probe.connectToServer(serverName);
+        if (probe.waitForConnected(50))
+            return true;
+        QThread::usleep(200);
+    }
+    return false;
+}
+
 double firstStartRun(const QString& launcher, const QProcessEnvironment& environment, const QString& serverName)
 {
     QProcess process;
@@ -78,16 +91,7 @@ double firstStartRun(const QString& launcher, const QProcessEnvironment& environ
     QElapsedTimer clock;
     clock.start();
     process.start(launcher, QStringList());
-    double ms = -1;
-    while (clock.elapsed() < 30000) {
-        QLocalSocket probe;
-        probe.connectToServer(serverName);
-        if (probe.waitForConnected(50)) {
-            ms = clock.nsecsElapsed() / 1e6;
-            break;
-        }
-        QThread::usleep(200);
-    }
+    const double ms = waitUntilListening(serverName, clock) ? clock.nsecsElapsed() / 1e6 : -1;
     process.kill();
     process.waitForFinished(10000);
     return ms;
@@ -109,13 +113,7 @@ int countSyncs(const QString& launcher, const QProcessEnvironment& environment, 
                            QStringLiteral("-o"), summary, launcher});
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 30000) {
-        QLocalSocket probe;
-        probe.connectToServer(serverName);
-        if (probe.waitForConnected(50))
-            break;
-        QThread::usleep(200);
-    }
+    waitUntilListening(serverName, clock);
     QThread::msleep(3000);
     // A launcher without a main window follows the control file's exit request; strace then
     // writes its summary.
