@@ -212,6 +212,11 @@ void CefWidget::revealBrowser()
     emit loadingTimer(false);
     fitBrowserWindow();
     nudgeSize();
+    // The game takes the keys as soon as it shows, unless the player put the focus elsewhere
+    // in the window meanwhile.
+    QWidget* focus = window()->focusWidget();
+    if (m_browser && (!focus || focus == window() || isAncestorOf(focus)))
+        m_browser->GetHost()->SetFocus(true);
 }
 
 void CefWidget::reportSignInPage(const QString& frameUrl, int statusCode)

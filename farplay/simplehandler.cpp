@@ -9,6 +9,8 @@
 
 #include <QDebug>
 #include <QString>
+#include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +19,15 @@ std::atomic<SimpleHandler*> g_current{nullptr};
 const char kRenderMessage[] = "msg_from_render";
 const char kRefresh[] = "refresh";
 const char kExitFullscreen[] = "{document.webkitExitFullscreen()}";
+// What frames show as web content; any other scheme is handed elsewhere.
+const char* const kWebSchemes[] = {"http", "https", "about", "data", "blob", "file", "javascript"};
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return std::any_of(std::begin(kWebSchemes), std::end(kWebSchemes),
+                       [&scheme](const char* web) { return scheme == QLatin1String(web); });
+}
 
 } // namespace
 
@@ -160,6 +171,18 @@ bool SimpleHandler::OnSetFocus(CefRefPtr<CefBrowser>, cef_focus_source_t)
 void SimpleHandler::OnGotFocus(CefRefPtr<CefBrowser>)
 {
     toWidget([](CefWidgetHandler* handler) { handler->onGotFocus(); });
+}
+
+bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                   CefRefPtr<CefRequest> request, bool userGesture, bool)
+{
+    const QUrl url(QString::fromStdString(request->GetURL().ToString()));
+    if ((frame->IsMain() && !browser->IsPopup()) || userGesture || isWebAddress(url))
+        return false;
+    qCInfo(lcFarplay).noquote() << "[farplay] refused:" << (browser->IsPopup() ? "a pop-up" : "a frame of the page")
+                                << "went to" << url.toString(QUrl::RemoveUserInfo)
+                                << "by itself, not at the player's click";
+    return true;
 }
 
 CefRefPtr<CefResourceRequestHandler> SimpleHandler::GetResourceRequestHandler(CefRefPtr<CefBrowser>,

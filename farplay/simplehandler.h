@@ -78,6 +78,10 @@ public:
     void OnGotFocus(CefRefPtr<CefBrowser> browser) override;
 
     // CefRequestHandler
+    // A frame of the game page (an advertisement, say) or a pop-up goes to an address that is
+    // no web page, which would end the game: only at the player's click.
+    bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
+                        bool userGesture, bool isRedirect) override;
     CefRefPtr<CefResourceRequestHandler> GetResourceRequestHandler(CefRefPtr<CefBrowser> browser,
                                                                    CefRefPtr<CefFrame> frame,
                                                                    CefRefPtr<CefRequest> request, bool isNavigation,

@@ -158,6 +158,15 @@ public:
     {
         return nullptr;
     }
+    // A navigation of frame about to start; true cancels it. userGesture: it follows the
+    // user's own click, key or touch. The Qt WebEngine back end asks only about addresses the
+    // engine does not load itself, ahead of OnProtocolExecution: its GUI thread cannot wait
+    // for the answer about a page load.
+    virtual bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
+                                bool userGesture, bool isRedirect)
+    {
+        return false;
+    }
     // The renderer process of the browser's page ended without being asked to: the page is
     // gone until something is loaded again.
     virtual void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, cef_termination_status_t status) {}

@@ -59,6 +59,25 @@ bool EngineBrowser::allowsPopup(CefRefPtr<CefClient> client, const CefString& ta
                                    &noJavascriptAccess);
 }
 
+void EngineBrowser::executeProtocol(CefRefPtr<CefClient> client, CefRefPtr<CefFrame> frame, const CefString& url,
+                                    bool userGesture, bool& allowOsExecution)
+{
+    CefRefPtr<CefRequest> request = CefRequest::Create();
+    request->SetURL(url);
+    CefRefPtr<CefRequestHandler> requests = client->GetRequestHandler();
+    if (!requests)
+        return;
+    if (requests->OnBeforeBrowse(this, frame, request, userGesture, false)) {
+        allowOsExecution = false;
+        return;
+    }
+    bool disableDefault = false;
+    CefRefPtr<CefResourceRequestHandler> resources =
+        requests->GetResourceRequestHandler(this, frame, request, true, false, CefString(), disableDefault);
+    if (resources)
+        resources->OnProtocolExecution(this, frame, request, allowOsExecution);
+}
+
 void EngineBrowser::postClose(std::function<void()> closed)
 {
     CefRefPtr<EngineBrowser> self = this;

@@ -27,6 +27,11 @@ public:
     void post(std::function<void(CefRefPtr<CefClient>)> work);
     // A message from frame's renderer side, for the client's OnProcessMessageReceived.
     void deliverProcessMessage(CefRefPtr<CefFrame> frame, CefRefPtr<CefProcessMessage> message);
+    // Engine UI thread: frame navigates to url, whose scheme the engine does not handle.
+    // The client's OnBeforeBrowse may cancel it; otherwise OnProtocolExecution decides whether
+    // the system gets it (allowOsExecution comes in as the engine's default).
+    void executeProtocol(CefRefPtr<CefClient> client, CefRefPtr<CefFrame> frame, const CefString& url,
+                         bool userGesture, bool& allowOsExecution);
 
 protected:
     EngineBrowser(int id, CefRefPtr<CefClient> client, bool popup);

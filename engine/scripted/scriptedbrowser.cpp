@@ -138,21 +138,13 @@ void ScriptedBrowser::doDragFile(const CefString& fileName)
     });
 }
 
-void ScriptedBrowser::doExternalProtocol(const CefString& url)
+void ScriptedBrowser::doExternalProtocol(const CefString& url, CefRefPtr<CefFrame> frame, bool userGesture)
 {
     CefRefPtr<ScriptedBrowser> self = this;
-    post([self, url](CefRefPtr<CefClient> client) {
-        CefRefPtr<CefRequest> request = CefRequest::Create();
-        request->SetURL(url);
+    CefRefPtr<CefFrame> target = frame ? frame : CefRefPtr<CefFrame>(m_mainFrame.get());
+    post([self, url, target, userGesture](CefRefPtr<CefClient> client) {
         bool allow = true;  // the engine's default hands the address to the system
-        bool disableDefault = false;
-        CefRefPtr<CefRequestHandler> requests = client->GetRequestHandler();
-        CefRefPtr<CefResourceRequestHandler> resources =
-            requests ? requests->GetResourceRequestHandler(self.get(), self->m_mainFrame.get(), request, true, false,
-                                                           CefString(), disableDefault)
-                     : nullptr;
-        if (resources)
-            resources->OnProtocolExecution(self.get(), self->m_mainFrame.get(), request, allow);
+        self->executeProtocol(client, target, url, userGesture, allow);
         ++self->protocolsSeen;
         if (allow)
             ++self->osExecutions;

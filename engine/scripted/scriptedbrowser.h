@@ -46,7 +46,9 @@ public:
     void doKeyDown(int windowsKeyCode);
     void doContextMenu();
     void doDragFile(const CefString& fileName);
-    void doExternalProtocol(const CefString& url);
+    // frame navigates to url, whose scheme the engine does not handle (the main frame when
+    // null); userGesture: at the user's click.
+    void doExternalProtocol(const CefString& url, CefRefPtr<CefFrame> frame = nullptr, bool userGesture = true);
     void doFullscreen(bool fullscreen);
     void doTitle(const CefString& title);
     void doFocusRequest();
@@ -65,7 +67,7 @@ public:
     std::atomic_int dragsRefused{0};
     std::atomic_int dragsAccepted{0};
     std::atomic_int osExecutions{0};
-    std::atomic_int protocolsSeen{0};
+    std::atomic_int protocolsSeen{0};  // asked about, cancelled or not
     std::atomic_int focusRefusals{0};
     std::atomic_int focusRequests{0};
     std::atomic_int unhandledMessages{0};

@@ -5,8 +5,10 @@
 #include "guithread.h"
 #include "localfilescheme.h"
 #include "mouselockhook.h"
+#include "pagedialogs.h"
 #include "pageevents.h"
 #include "pagelink.h"
+#include "useractivation.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -28,7 +30,7 @@ QRect logicalRect(const CefWindowInfo& info, qreal ratio)
 } // namespace
 
 BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindowInfo& windowInfo, const QUrl& url)
-    : BrowserWindow(browser, windowInfo, QList<QUrl>{url}, true)
+    : BrowserWindow(browser, windowInfo, QList<QUrl>{url}, true, std::make_shared<UserActivation>())
 {
     if (!url.isEmpty())
         load(url);
@@ -36,12 +38,13 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
 
 BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindowInfo& windowInfo,
                              const BrowserWindow& opener)
-    : BrowserWindow(browser, windowInfo, opener.m_events->lockOrigins(), false)
+    : BrowserWindow(browser, windowInfo, opener.m_events->lockOrigins(), false, opener.m_events->activation())
 {
 }
 
 BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindowInfo& windowInfo,
-                             const QList<QUrl>& lockOrigins, bool followFirstLoad)
+                             const QList<QUrl>& lockOrigins, bool followGameLoads,
+                             std::shared_ptr<UserActivation> activation)
     : m_browser(browser)
 {
     VD_ASSERT_GUI_THREAD();
@@ -55,11 +58,12 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
     layout->setContentsMargins(0, 0, 0, 0);
     m_widget = new QQuickWidget(m_window);
     layout->addWidget(m_widget);
-    m_events = new PageEvents(browser, m_widget, lockOrigins, followFirstLoad, this);
+    m_events = new PageEvents(browser, m_widget, lockOrigins, followGameLoads, std::move(activation), this);
     m_widget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     m_widget->setFocusPolicy(Qt::StrongFocus);
     m_widget->rootContext()->setContextProperty(QStringLiteral("host"), m_events);
     m_widget->rootContext()->setContextProperty(QStringLiteral("browserWindow"), this);
+    m_widget->rootContext()->setContextProperty(QStringLiteral("dialogs"), new PageDialogs(m_window, this));
     m_widget->setSource(QUrl(QStringLiteral("qrc:/engine/browserview.qml")));
     if (QQuickItem* item = view())
         MouseLockHook::install(item, [events = QPointer<PageEvents>(m_events)](const QUrl& origin) {

@@ -5,11 +5,13 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <memory>
 
 class PageEvents;
 class QQuickItem;
 class QQuickWidget;
 class QWidget;
+class UserActivation;
 
 // The Qt side of one Qt WebEngine browser, on the GUI thread: a QML WebEngineView in a
 // QQuickWidget (its load requests carry the error codes and HTTP statuses the widgets API
@@ -48,10 +50,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A pop-up of opener's page; it inherits the origins that get pointer lock.
+    // A pop-up of opener's page; it inherits the origins that get pointer lock, and the
+    // user's acts in the window count for it too.
     BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindowInfo& windowInfo, const BrowserWindow& opener);
     BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindowInfo& windowInfo, const QList<QUrl>& lockOrigins,
-                  bool followFirstLoad);
+                  bool followGameLoads, std::shared_ptr<UserActivation> activation);
     static QList<BrowserWindow*>& openWindows();
     QQuickItem* view() const;
 

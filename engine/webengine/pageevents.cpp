@@ -5,6 +5,7 @@
 #include "localfilescheme.h"
 #include "neterrors.h"
 #include "rendereremulation.h"
+#include "useractivation.h"
 #include "weborigin.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRandomGenerator>
@@ -34,6 +36,8 @@ const QStringList kKnownSchemes{QStringLiteral("http"),  QStringLiteral("https")
                                 QStringLiteral("javascript"), QStringLiteral("ws"), QStringLiteral("wss"),
                                 QString::fromLatin1(LocalFileScheme::kScheme)};
 
+// Navigation types of QML's WebEngineView.
+enum NavigationType { TypedNavigation = 1, ReloadNavigation = 4, RedirectNavigation = 6 };
 // Load request statuses of QML's WebEngineView.
 enum LoadStatus { LoadStarted = 0, LoadStopped = 1, LoadSucceeded = 2, LoadFailed = 3 };
 // Its termination statuses of a renderer process.
@@ -68,11 +72,12 @@ QUrl originOf(const QUrl& url)
 } // namespace
 
 PageEvents::PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* view, const QList<QUrl>& lockOrigins,
-                       bool followFirstLoad, QObject* parent)
+                       bool followGameLoads, std::shared_ptr<UserActivation> activation, QObject* parent)
     : QObject(parent)
     , m_browser(browser)
     , m_view(view)
-    , m_followFirstLoad(followFirstLoad)
+    , m_activation(std::move(activation))
+    , m_followGameLoads(followGameLoads)
 {
     for (const QUrl& url : lockOrigins)
         m_lockOrigins.append(originOf(url));
@@ -85,10 +90,13 @@ bool PageEvents::eventFilter(QObject* watched, QEvent* event)
         static_cast<QDragEnterEvent*>(event)->ignore();
         return true;
     }
+    m_activation->note(event);
     if (event->type() == QEvent::KeyPress)
         keyPressed(static_cast<QKeyEvent*>(event));
     else if (event->type() == QEvent::FocusIn)
         gotFocus();
+    else if (event->type() == QEvent::FocusOut)
+        m_lockKept = false;  // the pointer comes back with the focus
     return QObject::eventFilter(watched, event);
 }
 
@@ -166,21 +174,42 @@ QString PageEvents::frameRegistryScript() const
         "})();");
 }
 
-bool PageEvents::grantsPointerLock(const QUrl& origin) const
+bool PageEvents::isGameOrigin(const QUrl& url) const
 {
-    const WebOrigin asking = WebOrigin::of(origin);
-    for (const QUrl& allowed : m_lockOrigins) {
-        if (WebOrigin::of(allowed) == asking) {
-            qCInfo(lcEngine).noquote() << "[engine] pointer lock granted to" << origin.toString();
+    const WebOrigin origin = WebOrigin::of(url);
+    for (const QUrl& game : m_lockOrigins) {
+        if (WebOrigin::of(game) == origin)
             return true;
-        }
     }
-    qCInfo(lcEngine).noquote() << "[engine] pointer lock refused to" << origin.toString() << "- not the game's origin";
     return false;
+}
+
+bool PageEvents::grantsPointerLock(const QUrl& origin)
+{
+    const char* refusal = nullptr;
+    // Qt's Wayland platform cannot hold the pointer in place: a lock would let it escape.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        refusal = "- Qt's Wayland platform cannot hold the pointer";
+    else if (!isGameOrigin(origin))
+        refusal = "- not the game's origin";
+    else if (!m_lockKept && !m_activation->isActive())
+        refusal = "- no click, key or touch of the user's in the last 5 s";
+    if (refusal) {
+        qCInfo(lcEngine).noquote() << "[engine] pointer lock refused to" << origin.toString() << refusal;
+        return false;
+    }
+    m_lockKept = true;
+    qCInfo(lcEngine).noquote() << "[engine] pointer lock granted to" << origin.toString();
+    return true;
 }
 
 void PageEvents::keyPressed(const QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape) {
+        // The user takes the pointer back: a new lock needs a new act.
+        m_activation->clear();
+        m_lockKept = false;
+    }
     CefKeyEvent key;
     key.type = KEYEVENT_RAWKEYDOWN;
     key.windows_key_code = windowsKeyCode(event);
@@ -210,16 +239,8 @@ void PageEvents::loadEvent(int status, int errorCode, const QString& errorString
     const CefString address = url.toString().toStdString();
     const CefString text = errorString.toStdString();
     qCDebug(lcEngine) << "browser" << browser->GetIdentifier() << "load status" << status << "code" << errorCode << url;
-    if (status == LoadStarted) {
+    if (status == LoadStarted)
         browser->mainFrame()->setUrl(address);
-        m_firstLoadUnderWay = m_followFirstLoad;
-        m_followFirstLoad = false;
-    } else if (m_firstLoadUnderWay) {
-        // The game's own address may redirect its first load elsewhere: that is the game too.
-        m_firstLoadUnderWay = false;
-        if (status == LoadSucceeded && url.scheme().startsWith(QLatin1String("http")))
-            m_lockOrigins.append(originOf(url));
-    }
     browser->post([browser, frame, status, errorCode, address, text](CefRefPtr<CefClient> client) {
         CefRefPtr<CefLoadHandler> handler = client->GetLoadHandler();
         if (!handler)
@@ -240,27 +261,46 @@ void PageEvents::loadEvent(int status, int errorCode, const QString& errorString
     });
 }
 
-bool PageEvents::isKnownScheme(const QUrl& url) const
+bool PageEvents::navigationRequested(const QUrl& url, int type, bool mainFrame)
 {
-    return kKnownSchemes.contains(url.scheme().toLower());
+    if (!kKnownSchemes.contains(url.scheme().toLower())) {
+        unknownScheme(url, mainFrame);
+        return false;
+    }
+    if (mainFrame)
+        followGameLoad(url, type);
+    return true;
 }
 
-void PageEvents::unknownScheme(const QUrl& url)
+void PageEvents::followGameLoad(const QUrl& url, int type)
+{
+    // The game's server may send a load of the game's address elsewhere: that is the game
+    // too. A script's navigation says nothing of where the game is.
+    if (type != RedirectNavigation) {
+        m_gameLoadUnderWay = m_followGameLoads && (type == TypedNavigation || type == ReloadNavigation)
+            && isGameOrigin(url);
+        return;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (!m_gameLoadUnderWay || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || isGameOrigin(url))
+        return;
+    m_lockOrigins.append(originOf(url));
+    qCInfo(lcEngine).noquote() << "[engine] the game's address redirects to" << originOf(url).toString()
+                               << "- that origin is the game's too";
+}
+
+void PageEvents::unknownScheme(const QUrl& url, bool mainFrame)
 {
     CefRefPtr<WebEngineBrowser> browser = m_browser;
     const CefString address = url.toString().toStdString();
-    browser->post([browser, address](CefRefPtr<CefClient> client) {
-        CefRefPtr<CefRequest> request = CefRequest::Create();
-        request->SetURL(address);
-        bool disableDefault = false;
+    CefRefPtr<CefFrame> frame = mainFrame ? CefRefPtr<CefFrame>(browser->mainFrame().get())
+                                          : CefRefPtr<CefFrame>(browser->subFrame(kUnreachableFrameId, address).get());
+    // One act of the user's opens one address at most.
+    const bool userGesture = m_activation->take();
+    browser->post([browser, frame, address, userGesture](CefRefPtr<CefClient> client) {
         bool allowOsExecution = false;
-        CefRefPtr<CefRequestHandler> requests = client->GetRequestHandler();
-        CefRefPtr<CefResourceRequestHandler> resources =
-            requests ? requests->GetResourceRequestHandler(browser.get(), browser->mainFrame().get(), request, true,
-                                                           false, CefString(), disableDefault)
-                     : nullptr;
-        if (resources)
-            resources->OnProtocolExecution(browser.get(), browser->mainFrame().get(), request, allowOsExecution);
+        browser->executeProtocol(client, frame, address, userGesture, allowOsExecution);
         if (allowOsExecution)
             qCInfo(lcEngine) << "[engine] not handed to the system:" << QString::fromStdString(address.ToString());
     });

@@ -6,16 +6,18 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 
 class QKeyEvent;
 class QWidget;
+class UserActivation;
 
 // What a Qt WebEngine view's page does, turned into the client's callbacks on the engine's
 // UI thread: loads, sub-frame load errors, titles, full screen, context menus, keys and
 // focus, unknown schemes, the application's JavaScript functions, permission requests
 // (refused, as the framework does without a permission handler), a renderer process that
-// ended, and which origins pointer lock is granted to. The view's QML calls it as "host";
-// it watches the view's own events. Qt GUI thread.
+// ended, and when pointer lock is granted. The view's QML calls it as "host"; it watches the
+// view's own events, which tell the user's own acts from a script's. Qt GUI thread.
 class PageEvents : public QObject
 {
     Q_OBJECT
@@ -24,10 +26,11 @@ class PageEvents : public QObject
     Q_PROPERTY(QString frameRegistryScript READ frameRegistryScript CONSTANT)
 
 public:
-    // lockOrigins: the addresses whose origins' pages get pointer lock; followFirstLoad: the
-    // origin the browser's first load ends at (through redirects) gets it too.
+    // lockOrigins: the addresses whose origins' pages get pointer lock; followGameLoads: the
+    // origins the server redirects a load of one of them to get it too. activation: the
+    // user's acts in the window, shared with its pop-ups.
     PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* view, const QList<QUrl>& lockOrigins,
-               bool followFirstLoad, QObject* parent);
+               bool followGameLoads, std::shared_ptr<UserActivation> activation, QObject* parent);
 
     // The names of the functions the application installs in every JavaScript context.
     static void setFunctionNames(const QStringList& names);
@@ -36,12 +39,15 @@ public:
     QString frameRegistryScript() const;
 
     QList<QUrl> lockOrigins() const { return m_lockOrigins; }
-    // Whether the page of origin gets pointer lock; says so in the log.
-    bool grantsPointerLock(const QUrl& origin) const;
+    const std::shared_ptr<UserActivation>& activation() const { return m_activation; }
+    // Whether the page of origin gets pointer lock, as a browser grants it: to the game's
+    // origin, after the user's act or when the page released its own last lock; says so in
+    // the log.
+    bool grantsPointerLock(const QUrl& origin);
 
     Q_INVOKABLE void loadEvent(int status, int errorCode, const QString& errorString, const QUrl& url);
-    Q_INVOKABLE bool isKnownScheme(const QUrl& url) const;
-    Q_INVOKABLE void unknownScheme(const QUrl& url);
+    // Whether the view goes on with a navigation (type: QML's WebEngineView.NavigationType).
+    Q_INVOKABLE bool navigationRequested(const QUrl& url, int type, bool mainFrame);
     Q_INVOKABLE void contextMenu(qreal x, qreal y, const QUrl& linkUrl, const QString& selectedText);
     Q_INVOKABLE void fullScreen(bool on);
     // A prompt() of the engine's own scripts: a call of an application's function, or the
@@ -63,12 +69,19 @@ protected:
 private:
     void keyPressed(const QKeyEvent* event);
     void gotFocus();
+    bool isGameOrigin(const QUrl& url) const;
+    void unknownScheme(const QUrl& url, bool mainFrame);
+    void followGameLoad(const QUrl& url, int type);
     QString callFunction(const QString& name, const QString& frameUrl);
     QString frameError(const QString& data);
 
     const CefRefPtr<WebEngineBrowser> m_browser;
     const QPointer<QWidget> m_view;
+    const std::shared_ptr<UserActivation> m_activation;
     QList<QUrl> m_lockOrigins;
-    bool m_followFirstLoad;
-    bool m_firstLoadUnderWay = false;
+    const bool m_followGameLoads;
+    bool m_gameLoadUnderWay = false;
+    // The last lock granted was not ended by the user (Escape, another window or widget)
+    // since: the page may lock again by itself, as after releasing its own lock.
+    bool m_lockKept = false;
 };

@@ -7,13 +7,6 @@ MyWebEngineViewRM::MyWebEngineViewRM(QWidget* parent)
 {
 }
 
-bool MyWebEngineViewRM::takeUserActivation()
-{
-    const bool active = m_lastInput.isValid() && !m_lastInput.hasExpired(kUserActivationMs);
-    m_lastInput.invalidate();
-    return active;
-}
-
 void MyWebEngineViewRM::hideEvent(QHideEvent* event)
 {
     // Skips the web-engine view's own handling, which would mark the page hidden.
@@ -24,14 +17,6 @@ bool MyWebEngineViewRM::eventFilter(QObject* watched, QEvent* event)
 {
     // The input reaches the render widget, a child the base class watches; a script's
     // click never passes here.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::KeyPress:
-    case QEvent::TouchBegin:
-        m_lastInput.start();
-        break;
-    default:
-        break;
-    }
+    m_activation.note(event);
     return MyWebEngineView::eventFilter(watched, event);
 }

@@ -2,7 +2,7 @@
 
 #include "mywebengineview.h"
 
-#include <QElapsedTimer>
+#include "useractivation.h"
 
 // The Remixery page's view. Hiding it must not tell the page that it is hidden: the web
 // application keeps running (timers, media, pushes) while the launcher shows another page.
@@ -13,20 +13,16 @@ class MyWebEngineViewRM : public MyWebEngineView
     Q_OBJECT
 
 public:
-    // How long a click or key press lets the page act on it, as Chromium's own user
-    // activation lasts.
-    static constexpr int kUserActivationMs = 5000;
-
     explicit MyWebEngineViewRM(QWidget* parent = nullptr);
 
-    // Whether the user clicked or pressed a key in the view within kUserActivationMs; it
-    // counts once.
-    bool takeUserActivation();
+    // Whether the user clicked or pressed a key in the view within UserActivation::kWindowMs;
+    // it counts once.
+    bool takeUserActivation() { return m_activation.take(); }
 
 protected:
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QElapsedTimer m_lastInput;  // invalid: no input not yet used
+    UserActivation m_activation;
 };

@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtWebEngine 1.10
 
 // One browser of the engine layer; "host" turns what its page does into the client's
-// callbacks, "browserWindow" is its window.
+// callbacks, "browserWindow" is its window, "dialogs" shows the dialogs its page asks for.
 WebEngineView {
     id: view
     focus: true
@@ -66,10 +66,8 @@ WebEngineView {
     onLoadingChanged: host.loadEvent(loadRequest.status, loadRequest.errorCode, loadRequest.errorString,
                                      loadRequest.url)
     onNavigationRequested: {
-        if (!host.isKnownScheme(request.url)) {
+        if (!host.navigationRequested(request.url, request.navigationType, request.isMainFrame))
             request.action = WebEngineNavigationRequest.IgnoreRequest
-            host.unknownScheme(request.url)
-        }
     }
     onNewViewRequested: request.openIn(browserWindow.createPopup(request.requestedUrl, request.destination,
                                                                   request.userInitiated))
@@ -82,10 +80,15 @@ WebEngineView {
         host.fullScreen(request.toggleOn)
     }
     onJavaScriptDialogRequested: {
-        if (request.type === JavaScriptDialogRequest.DialogTypePrompt && host.isEngineCall(request.message)) {
-            request.accepted = true
+        request.accepted = true
+        if (request.type === JavaScriptDialogRequest.DialogTypePrompt && host.isEngineCall(request.message))
             request.dialogAccept(host.engineCall(request.message, request.defaultText))
-        }
+        else
+            dialogs.showJavaScriptDialog(request)
+    }
+    onFileDialogRequested: {
+        request.accepted = true
+        dialogs.showFileDialog(request)
     }
     // The engine grants no permission: each request is refused at once instead of waiting.
     onFeaturePermissionRequested: {
