@@ -10,6 +10,7 @@ bool UserActivation::note(const QEvent* event)
             return false;
         break;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:  // Qt's name for a second press in quick succession
     case QEvent::TouchBegin:
         break;
     default:

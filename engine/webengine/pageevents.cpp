@@ -23,6 +23,7 @@ namespace {
 
 const QString kCallMarker = QStringLiteral("\u0001engine-call:");
 const QString kFrameErrorMarker = QStringLiteral("\u0001engine-frame-error:");
+const QString kDocumentMarker = QStringLiteral("\u0001engine-document");
 // Where Chromium shows its error page; no page can put itself there.
 const QString kErrorPageUrl = QStringLiteral("chrome-error://chromewebdata/");
 // A sub-frame known only through its call of a function: no load can reach it.
@@ -144,7 +145,10 @@ QString PageEvents::frameRegistryScript() const
     // In a world of the engine's own, out of the page's reach: the failed frames of the page
     // by name, the first to claim a name and only its own frames. The client may ask for a
     // load before the frame's message has arrived (the two race); the load then waits for it.
+    // First of all, the engine hears that a document of the main frame came, before any of
+    // its scripts can navigate it.
     return QStringLiteral(
+        "prompt('\\u0001engine-document');\n"
         "(function () {\n"
         "  var failed = {};\n"
         "  var waiting = {};\n"
@@ -195,11 +199,11 @@ bool PageEvents::grantsPointerLock(const QUrl& origin)
     else if (!m_lockKept && !m_activation->isActive())
         refusal = "- no click, key or touch of the user's in the last 5 s";
     if (refusal) {
-        qCInfo(lcEngine).noquote() << "[engine] pointer lock refused to" << origin.toString() << refusal;
+        qCInfo(lcEngine).noquote() << "[engine] pointer lock refused to" << originOf(origin).toString() << refusal;
         return false;
     }
     m_lockKept = true;
-    qCInfo(lcEngine).noquote() << "[engine] pointer lock granted to" << origin.toString();
+    qCInfo(lcEngine).noquote() << "[engine] pointer lock granted to" << originOf(origin).toString();
     return true;
 }
 
@@ -263,6 +267,8 @@ void PageEvents::loadEvent(int status, int errorCode, const QString& errorString
 
 bool PageEvents::navigationRequested(const QUrl& url, int type, bool mainFrame)
 {
+    qCDebug(lcEngine) << "browser" << m_browser->GetIdentifier() << "navigation of type" << type
+                      << (mainFrame ? "in the main frame to" : "in a sub-frame to") << url;
     if (!kKnownSchemes.contains(url.scheme().toLower())) {
         unknownScheme(url, mainFrame);
         return false;
@@ -277,8 +283,11 @@ void PageEvents::followGameLoad(const QUrl& url, int type)
     // The game's server may send a load of the game's address elsewhere: that is the game
     // too. A script's navigation says nothing of where the game is.
     if (type != RedirectNavigation) {
-        m_gameLoadUnderWay = m_followGameLoads && (type == TypedNavigation || type == ReloadNavigation)
-            && isGameOrigin(url);
+        const bool clientLoad = type == TypedNavigation || type == ReloadNavigation;
+        // A page the client loads is new to the user: no act of theirs counts in it yet.
+        if (clientLoad)
+            m_activation->clear();
+        m_gameLoadUnderWay = m_followGameLoads && clientLoad && isGameOrigin(url);
         return;
     }
     const QString scheme = url.scheme().toLower();
@@ -348,13 +357,19 @@ void PageEvents::fullScreen(bool on)
 
 bool PageEvents::isEngineCall(const QString& message) const
 {
-    return message.startsWith(kCallMarker) || message.startsWith(kFrameErrorMarker);
+    return message.startsWith(kCallMarker) || message.startsWith(kFrameErrorMarker) || message == kDocumentMarker;
 }
 
 QString PageEvents::engineCall(const QString& message, const QString& frameUrl)
 {
     if (message.startsWith(kCallMarker))
         return callFunction(message.mid(kCallMarker.size()), frameUrl);
+    if (message == kDocumentMarker) {
+        // A document came: the server's redirects of the game's load are over. (A page that
+        // says so falsely only narrows where its own game is.)
+        m_gameLoadUnderWay = false;
+        return QString();
+    }
     // Chromium's error page tells of a failed frame. A page that claims to be one gets no
     // more than the offline page in a frame of its own.
     return frameUrl == kErrorPageUrl ? frameError(message.mid(kFrameErrorMarker.size())) : QString();

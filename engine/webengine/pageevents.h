@@ -50,8 +50,8 @@ public:
     Q_INVOKABLE bool navigationRequested(const QUrl& url, int type, bool mainFrame);
     Q_INVOKABLE void contextMenu(qreal x, qreal y, const QUrl& linkUrl, const QString& selectedText);
     Q_INVOKABLE void fullScreen(bool on);
-    // A prompt() of the engine's own scripts: a call of an application's function, or the
-    // error of a sub-frame; its answer is the prompt's.
+    // A prompt() of the engine's own scripts: a call of an application's function, the error
+    // of a sub-frame, or a new document of the main frame; its answer is the prompt's.
     Q_INVOKABLE bool isEngineCall(const QString& message) const;
     Q_INVOKABLE QString engineCall(const QString& message, const QString& frameUrl);
     Q_INVOKABLE void titleEvent(const QString& title);

@@ -57,6 +57,16 @@ public:
         return SimpleHandler::OnPreKeyEvent(browser, event, osEvent, isKeyboardShortcut);
     }
 
+    bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
+                        bool userGesture, bool isRedirect) override
+    {
+        const bool refused = SimpleHandler::OnBeforeBrowse(browser, frame, request, userGesture, isRedirect);
+        m_recording->note(QStringLiteral("OnBeforeBrowse(%1, %2) %3")
+                              .arg(frame->IsMain() ? "main" : "sub", userGesture ? "user" : "script",
+                                   refused ? "refused" : "allowed"));
+        return refused;
+    }
+
     cef_return_value_t OnBeforeResourceLoad(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                             CefRefPtr<CefRequest> request) override
     {

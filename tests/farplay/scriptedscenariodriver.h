@@ -72,6 +72,11 @@ public:
                                    "net::ERR_NAME_NOT_RESOLVED", "https://ads.test/");
             break;
         case Scenario::OwnSchemeLink: m_browser->doExternalProtocol("velmora://library/open"); break;
+        case Scenario::FrameOwnSchemeByScript:
+        case Scenario::FrameOwnSchemeClicked:
+            m_browser->doExternalProtocol("velmora://ad/open", m_browser->addSubFrame("ad", "https://ads.test/").get(),
+                                          scenario == Scenario::FrameOwnSchemeClicked);
+            break;
         case Scenario::RightClick: m_browser->doContextMenu(); break;
         case Scenario::FileDrag: m_browser->doDragFile("/tmp/notes.txt"); break;
         case Scenario::FullScreenThenEscape:

@@ -30,6 +30,27 @@ const char kLockPage[] =
     " tell('moved ' + moved); } });"
     "</script></body></html>";
 
+// A game that asks for the lock as the query says: "move" when the pointer first moves over
+// it, "again" on a click and
+// at once whenever it loses the lock, "late" 6 s after a click (longer than a click lets a page
+// act on it), "self" on a click, then it releases the lock itself and asks again 6 s later.
+const char kAskingPage[] =
+    "<html><body style='margin:0;height:100%;background:#642'><script>"
+    "var mode = location.search.slice(1), locks = 0;"
+    "function lock() { document.body.requestPointerLock(); }"
+    "document.body.onclick = function () { if (mode === 'late') setTimeout(lock, 6000); else lock(); };"
+    "document.addEventListener('pointerlockchange', function () {"
+    " if (document.pointerLockElement) {"
+    "  document.title = 'locked ' + ++locks; if (mode === 'self') document.exitPointerLock();"
+    " } else {"
+    "  document.title = 'released ' + locks;"
+    "  if (mode === 'again') lock();"
+    "  if (mode === 'self' && locks === 1) setTimeout(lock, 6000);"
+    " } });"
+    "document.addEventListener('pointerlockerror', function () { document.title = 'refused after ' + locks; });"
+    "document.onmousemove = function () { if (mode === 'move') { mode = ''; lock(); } };"
+    "</script></body></html>";
+
 // The game page with a frame that fills it, from the other origin.
 QByteArray framePage(const QUrl& frame)
 {
@@ -59,6 +80,10 @@ private slots:
             server->setRoute(QStringLiteral("/lock"), kLockPage);
         m_game.setRoute(QStringLiteral("/framed"), framePage(m_other.url(QStringLiteral("/lock"))));
         m_game.setRedirect(QStringLiteral("/start"), m_other.url(QStringLiteral("/lock")));
+        m_game.setRoute(QStringLiteral("/asking"), kAskingPage);
+        m_game.setRoute(QStringLiteral("/scripted"), "<html><script>location.replace('"
+                                                         + m_other.url(QStringLiteral("/lock")).toEncoded()
+                                                         + "')</script></html>");
         QVERIFY(startFarplayEngine(m_home, m_launcher, false));
     }
 
@@ -132,6 +157,8 @@ private slots:
                                                   << m_other.url(QStringLiteral("/lock")).toString() << "refused";
         QTest::newRow("the game's address redirected") << m_game.url(QStringLiteral("/start")).toString() << ""
                                                        << "locked";
+        QTest::newRow("the game's page sent elsewhere by its script")
+            << m_game.url(QStringLiteral("/scripted")).toString() << "" << "refused";
         QTest::newRow("a frame of another origin in the game page") << m_game.url(QStringLiteral("/framed")).toString()
                                                                     << "" << "frame locked";
     }
@@ -153,11 +180,82 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(title(), state, 20000);
         const bool granted = state.endsWith(QLatin1String("locked"));
         QCOMPARE(log.count(granted ? QStringLiteral("[engine] pointer lock granted to")
-                                   : QStringLiteral("[engine] pointer lock refused to %1").arg(originOf(then)),
+                                   : QStringLiteral("[engine] pointer lock refused to %1 - not the game's origin")
+                                         .arg(originOf(mainUrl())),
                            "velmora.engine"),
                  1);
         if (granted)
             QVERIFY(XInput::key(QStringLiteral("Escape")));
+    }
+
+    // The game's server was down at the first load; the offline page's "Try again" loads the
+    // game's address again, and where its server redirects it is the game's.
+    void tryAgainFollowsTheGamesRedirects()
+    {
+        m_game.setMode(LocalHttpServer::Mode::Drop);
+        showGame(m_game.url(QStringLiteral("/start")));
+        m_game.setMode(LocalHttpServer::Mode::Serve);
+        QTRY_VERIFY_WITH_TIMEOUT(mainUrl().contains(QLatin1String("offline_cef.html")), 30000);
+        CefRefPtr<CefFrame> frame = m_widget->browser()->GetMainFrame();
+        frame->ExecuteJavaScript("refresh()", frame->GetURL(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("ready at ") + m_other.url().authority(), 30000);
+        QVERIFY(clickGame());
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("locked"), 20000);
+        QVERIFY(XInput::key(QStringLiteral("Escape")));
+    }
+
+    // As a browser grants it: after the player's click, or to a page that released its own
+    // lock; never again at once after the player's Escape, nor long after the last click.
+    void lockFollowsThePlayersActs_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("asked with no act of the player's") << "move" << false << false << "refused after 0";
+        QTest::newRow("asked again at once after the player's Escape") << "again" << true << true << "refused after 1";
+        QTest::newRow("asked 6 s after the click") << "late" << true << false << "refused after 0";
+        QTest::newRow("released by the page, asked again 6 s later") << "self" << true << false << "released 2";
+    }
+
+    void lockFollowsThePlayersActs()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, click);
+        QFETCH(bool, escape);
+        QFETCH(QString, state);
+        LogCapture log;
+        QUrl address = m_game.url(QStringLiteral("/asking"));
+        address.setQuery(mode);
+        showGame(address);
+        // The page has the keys as soon as it shows: a browser asks about a lock only then.
+        m_host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+        if (click)
+            QVERIFY(clickGame());
+        else  // over the page, wherever the pointer was
+            QVERIFY(!XInput::run({QStringLiteral("mousemove"), QString::number(viewCenter().x()),
+                                  QString::number(viewCenter().y())})
+                         .isNull()
+                    && XInput::moveBy(7, 5));
+        if (escape) {
+            QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("locked 1"), 20000);
+            QVERIFY(XInput::key(QStringLiteral("Escape")));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(title(), state, 30000);
+        if (state.startsWith(QLatin1String("refused")))
+            QCOMPARE(log.count(QStringLiteral("[engine] pointer lock refused to %1 - no click, key or touch of the user's")
+                                   .arg(originOf(address.toString())),
+                               "velmora.engine"),
+                     1);
+        QVERIFY(pointerIsFree());
+        if (mode == QLatin1String("again")) {
+            // A new click brings the lock back.
+            QVERIFY(clickGame());
+            QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("locked 2"), 20000);
+            QVERIFY(XInput::key(QStringLiteral("Escape")));
+            QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("refused after 2"), 20000);
+        }
     }
 
 private:
@@ -169,13 +267,16 @@ private:
     }
 
     QString title() const { return browserWindowOf(m_widget->browser())->windowTitle(); }
+    QString mainUrl() const { return QString::fromStdString(m_widget->browser()->GetMainFrame()->GetURL().ToString()); }
 
-    // A real click of the user's into the middle of the game.
-    bool clickGame() const
+    QPoint viewCenter() const
     {
         QWidget* view = pageViewOf(m_widget->browser());
-        return XInput::clickAt(view->mapToGlobal(view->rect().center()));
+        return view->mapToGlobal(view->rect().center());
     }
+
+    // A real click of the user's into the middle of the game.
+    bool clickGame() const { return XInput::clickAt(viewCenter()); }
 
     // The pointer shows and goes where the mouse takes it.
     static bool pointerIsFree()

@@ -55,6 +55,18 @@ public:
                           " document.title = document.pointerLockElement ? 'pointer locked' : 'pointer released'; });"
                           "document.addEventListener('pointerlockerror', function () { document.title = 'pointer refused'; });"
                           "</script></body></html>");
+        // An advertisement's frame that fills the page: it goes to an own-scheme address by
+        // itself, or holds a link to one.
+        m_server.setRoute(QStringLiteral("/ad"), "<html><body style='margin:0'><a id='own' href='velmora://ad/open'"
+                                                 " style='display:block;width:100vw;height:100vh'>ad</a><script>"
+                                                 "if (location.search === '?auto') location.href = 'velmora://ad/open';"
+                                                 "</script></body></html>");
+        for (const QByteArray& frame : {QByteArray("/ad"), QByteArray("/ad?auto")}) {
+            m_server.setRoute(QStringLiteral("/framed") + QString::fromLatin1(frame).remove(QLatin1Char('?')),
+                              "<html><body style='margin:0'><iframe src='" + frame
+                                  + "' style='position:fixed;left:0;top:0;width:100%;height:100%;border:0'>"
+                                    "</iframe></body></html>");
+        }
         m_server.setRoute(QStringLiteral("/frames"),
                           "<html><body><iframe id='inner' src='/inner'></iframe><script>"
                           "document.getElementById('inner').addEventListener('load', function () {"
@@ -113,6 +125,11 @@ public:
         case Scenario::NetworkErrorOfTheHttpRange: main()->LoadURL("http://127.0.0.1:6000/"); break;  // unsafe port
         case Scenario::Redirect: main()->LoadURL(address("/old")); break;
         case Scenario::OwnSchemeLink: run(main(), "document.getElementById('own').click()"); break;
+        case Scenario::FrameOwnSchemeByScript: main()->LoadURL(address("/framed/adauto")); break;
+        case Scenario::FrameOwnSchemeClicked:
+            if (loadAndWait("/framed/ad"))
+                XInput::clickAt(m_view->mapToGlobal(QPoint(400, 300)));
+            break;
         case Scenario::RightClick: QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, QPoint(400, 300)); break;
         case Scenario::FileDrag: {
             QMimeData data;
