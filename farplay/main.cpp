@@ -14,6 +14,7 @@
 #include "log.h"
 #include "namedmutex.h"
 #include "platform.h"
+#include "platformchoice.h"
 #include "simplehandler.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    PlatformChoice::choose();
     auto app = std::make_unique<QApplication>(argc, argv);
     if (FarplayStartup::initCef(argc, argv) != 0)
         return -1;
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
             client.sendMessage(QUrl::fromPercentEncoding(QByteArray(argv[argc - 1])));
         }
     } else {
+        PlatformChoice::log();
         SimpleHandler::devToolsEnabled = hubcore->getAppConfigValue(RemoteDebugPort).toInt() == 9999;
         if (SimpleHandler::devToolsEnabled)
             qCInfo(lcFarplay) << "[farplay] developer tools open with F12";

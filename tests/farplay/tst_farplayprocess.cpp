@@ -2,6 +2,7 @@
 #include "localhttpserver.h"
 #include "ownedprocess.h"
 #include "testhome.h"
+#include "weston.h"
 #include "xinput.h"
 
 #include <QDir>
@@ -236,7 +237,66 @@ private slots:
         QCOMPARE(logHas("developer tools open with F12"), enabled);
     }
 
+    // On a Wayland session Farplay runs through XWayland, where pointer lock works; on
+    // Wayland itself (no XWayland, or the user's choice) a game asking for it is refused with
+    // one line instead of being granted a lock that lets the pointer escape.
+    void waylandSessionUsesXWayland_data()
+    {
+        QTest::addColumn<bool>("xwayland");
+        QTest::addColumn<QByteArray>("userChoice");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("with XWayland") << true << QByteArray() << "xcb - a Wayland session, run through XWayland"
+                                       << "granted to";
+        QTest::newRow("without XWayland") << false << QByteArray() << "wayland - a Wayland session without XWayland"
+                                          << "refused to %1 - Qt's Wayland platform cannot hold the pointer";
+        QTest::newRow("Wayland chosen by the user") << true << QByteArray("wayland")
+                                                    << "wayland - chosen by the user (QT_QPA_PLATFORM)"
+                                                    << "refused to %1 - Qt's Wayland platform cannot hold the pointer";
+    }
+
+    void waylandSessionUsesXWayland()
+    {
+        QFETCH(bool, xwayland);
+        QFETCH(QByteArray, userChoice);
+        QFETCH(QString, platform);
+        QFETCH(QString, lock);
+        Weston weston;
+        QVERIFY2(weston.start(), qPrintable(weston.log()));
+        LocalHttpServer game;
+        QVERIFY(game.listen());
+        game.setRoute(QStringLiteral("/"), "<html><body style='margin:0;height:100%;background:#246'><script>"
+                                           "document.body.onclick = function () { document.body.requestPointerLock(); };"
+                                           "</script></body></html>");
+        writeLaunch("w.json", QStringLiteral("{'package_name':'com.w','cloud_app_url':'%1'}")
+                                  .arg(game.url().toString()).toUtf8().constData());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), weston.runtimeDir());
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), weston.waylandDisplay());
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmora.engine.debug=true"));
+        if (!userChoice.isEmpty())
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(userChoice));
+        if (xwayland)
+            environment.insert(QStringLiteral("DISPLAY"), weston.xDisplay());
+        else
+            environment.remove(QStringLiteral("DISPLAY"));
+        start({QStringLiteral("w.json")}, environment);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas("[farplay] window opened: com.w"), kStartMs);
+        QVERIFY2(logHas(qPrintable(QStringLiteral("[farplay] Qt platform ") + platform)), qPrintable(log()));
+        // The page shows; a click of the player's in the middle of weston's screen lands on it
+        // wherever weston placed the window (larger than half the screen each way).
+        QTRY_VERIFY_WITH_TIMEOUT(logHas("velmora.engine: browser 1 load status 2"), kStartMs);
+        const QString expected = QStringLiteral("[engine] pointer lock ") + lock.arg(originOf(game.url()));
+        QTRY_VERIFY2_WITH_TIMEOUT(XInput::clickAt(QPoint(Weston::kWidth / 2, Weston::kHeight / 2))
+                                      && QTest::qWaitFor([&] { return log().contains(expected); }, 2000),
+                                  qPrintable(log()), kStartMs);
+    }
+
 private:
+    static QString originOf(const QUrl& url) { return url.adjusted(QUrl::RemovePath).toString(); }
+
     QString launchFolder() const { return m_home->data() + QStringLiteral("/VelmoraDeck/LocalGames"); }
 
     QString mutexName() const { return QStringLiteral("farplay.test.%1").arg(quintptr(m_home.get())); }
@@ -261,9 +321,11 @@ private:
         file.write(QByteArray(json).replace('\'', '"'));
     }
 
-    void start(const QStringList& arguments)
+    void start(const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         OwnedProcess process(new QProcess);
+        process->setProcessEnvironment(environment);
         process->setProgram(QStringLiteral(VD_FARPLAY));
         process->setArguments(arguments);
         process->setStandardOutputFile(m_home->path() + QStringLiteral("/farplay.out"));

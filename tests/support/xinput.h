@@ -38,6 +38,11 @@ public:
                     .isNull();
     }
 
+    static bool moveTo(const QPoint& global)
+    {
+        return !run({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}).isNull();
+    }
+
     static bool moveBy(int dx, int dy)
     {
         return !run({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QString::number(dx), QString::number(dy)})
