@@ -1,0 +1,174 @@
+#include "bserver.h"
+#include "farplay.h"
+#include "farplayengine.h"
+#include "gamewidget.h"
+#include "localhttpserver.h"
+#include "testhome.h"
+#include "webtestmain.h"
+#include "xinput.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// A game that shows in its title what the player's keys did: each key with its modifiers, and
+// "c", "p", "a" ask with confirm, prompt and alert. A click opens the file chooser.
+const char kKeysPage[] =
+    "<html><body style='margin:0;height:100%;background:#264'>"
+    "<input type='file' style='position:fixed;left:0;top:0;width:100%;height:100%;opacity:0'><script>"
+    "document.title = 'ready';"
+    "document.addEventListener('keydown', function (event) {"
+    " event.preventDefault();"
+    " if (event.key === 'c') document.title = 'confirm ' + confirm('Go on?');"
+    " else if (event.key === 'p') document.title = 'prompt ' + prompt('Your name?', 'Ann');"
+    " else if (event.key === 'a') { alert('Saved.'); document.title = 'alert done'; }"
+    " else document.title = 'key ' + (event.ctrlKey ? 'ctrl ' : '') + event.key; });"
+    "</script></body></html>";
+
+} // namespace
+
+// The player's keys in Farplay's game window on Qt WebEngine, with real X input: the game has
+// them as soon as it shows, no window shortcut takes one (a sign-in window closes on Ctrl+S),
+// and the page's dialogs wait for the player.
+class TestPlayerInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QVERIFY(m_game.listen());
+        m_game.setRoute(QStringLiteral("/keys"), kKeysPage);
+        QVERIFY(startFarplayEngine(m_home, m_launcher, false));
+    }
+
+    void cleanupTestCase() { CefShutdown(); }
+
+    void cleanup() { delete m_dialog.data(); }
+
+    void keysBelongToTheGame_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("closesOnCtrlS");
+        QTest::newRow("game window") << "fromCloudGame" << false;
+        QTest::newRow("sign-in window") << "fromCloudLogin" << true;
+        QTest::newRow("login window") << "login" << true;
+    }
+
+    void keysBelongToTheGame()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, closesOnCtrlS);
+        showGame(type);
+        QSignalSpy closed(m_dialog.data(), &Farplay::deleteSelf);
+        // The first key, before any click, reaches the page.
+        QVERIFY(XInput::key(QStringLiteral("x")));
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("key x"), 20000);
+        QVERIFY(XInput::key(QStringLiteral("ctrl+s")));
+        if (closesOnCtrlS) {
+            QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 20000);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("key ctrl s"), 20000);
+            QCOMPARE(closed.count(), 0);
+        }
+    }
+
+    void dialogsWaitForThePlayer_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("confirm, yes") << "c" << "Go on?" << "Return" << "confirm true";
+        QTest::newRow("confirm, no") << "c" << "Go on?" << "Escape" << "confirm false";
+        QTest::newRow("prompt, taken") << "p" << "Your name?" << "Return" << "prompt Ann";
+        QTest::newRow("prompt, dismissed") << "p" << "Your name?" << "Escape" << "prompt null";
+        QTest::newRow("alert") << "a" << "Saved." << "Return" << "alert done";
+    }
+
+    void dialogsWaitForThePlayer()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, answer);
+        QFETCH(QString, result);
+        showGame(QStringLiteral("fromCloudGame"));
+        QVERIFY(XInput::key(key));
+        QDialog* asking = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((asking = shownDialog()) != nullptr, 20000);
+        QCOMPARE(asking->windowModality(), Qt::WindowModal);
+        QCOMPARE(asking->window()->parentWidget()->window(), m_dialog.data());
+        QVERIFY(!asking->findChildren<QLabel*>(QString()).isEmpty());
+        QCOMPARE(asking->findChildren<QLabel*>().first()->text(), text);
+        QCOMPARE(title(), QStringLiteral("ready"));  // the page waits for the player
+        QTRY_VERIFY_WITH_TIMEOUT(asking->isActiveWindow(), 20000);
+        QVERIFY(XInput::key(answer));
+        QTRY_COMPARE_WITH_TIMEOUT(title(), result, 20000);
+    }
+
+    void fileChooserOpensAFileDialog()
+    {
+        showGame(QStringLiteral("fromCloudGame"));
+        QWidget* view = pageViewOf(m_dialog->form().widget_browser->browser());
+        QVERIFY(XInput::clickAt(view->mapToGlobal(view->rect().center())));
+        QFileDialog* chooser = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((chooser = qobject_cast<QFileDialog*>(shownDialog())) != nullptr, 20000);
+        QCOMPARE(chooser->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(chooser->windowModality(), Qt::WindowModal);
+        // Cancelled by the player, it gives the page its answer: the game goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(chooser->isActiveWindow(), 20000);
+        QVERIFY(XInput::key(QStringLiteral("Escape")));
+        QTRY_VERIFY_WITH_TIMEOUT(!shownDialog(), 20000);
+        m_dialog->activateWindow();  // what a window manager does when the chooser goes
+        QTRY_VERIFY_WITH_TIMEOUT(m_dialog->isActiveWindow(), 20000);
+        QVERIFY(XInput::key(QStringLiteral("x")));
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("key x"), 20000);
+    }
+
+private:
+    void showGame(const QString& type)
+    {
+        FarplayLaunchInfo info;
+        info.type = type;
+        info.url = m_game.url(QStringLiteral("/keys")).toString();
+        m_dialog = new Farplay(info);
+        m_dialog->show();
+        m_dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog.data()));
+        CefWidget* widget = m_dialog->form().widget_browser;
+        QTRY_VERIFY_WITH_TIMEOUT(widget->browser() && !widget->isLoadingShown(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("ready"), 20000);
+    }
+
+    QString title() const
+    {
+        CefWidget* widget = m_dialog ? m_dialog->form().widget_browser : nullptr;
+        return widget && widget->browser() ? browserWindowOf(widget->browser())->windowTitle() : QString();
+    }
+
+    // A dialog the page asked for, showing.
+    static QDialog* shownDialog()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(window);
+            if (dialog && dialog->isVisible() && !qobject_cast<Farplay*>(dialog))
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    TestHome m_home;
+    LocalHttpServer m_game;
+    BServer m_launcher;
+    QPointer<Farplay> m_dialog;
+};
+
+VD_WEB_TEST_MAIN(TestPlayerInput)
+
+#include "tst_playerinput.moc"
