@@ -47,6 +47,49 @@
     </message>
 </context>
 <context>
+    <name>PageDialogs</name>
+    <message>
+        <source>Leave this page?</source>
+        <translation>Diese Seite verlassen?</translation>
+    </message>
+    <message>
+        <source>This page says</source>
+        <translation>Diese Seite meldet</translation>
+    </message>
+    <message>
+        <source>%1 says</source>
+        <translation>%1 meldet</translation>
+    </message>
+    <message>
+        <source>Changes you made may not be saved.</source>
+        <translation>Ihre Änderungen werden eventuell nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Stay</source>
+        <translation>Bleiben</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Accepted files (%1)</source>
+        <translation>Passende Dateien (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
     <name>PluginManager</name>
     <message>
         <source>Velmora Deck stopped unexpectedly last time, during the %1 step of its main window (%2). It has been started again.
