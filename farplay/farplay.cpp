@@ -106,14 +106,14 @@ void Farplay::applyLaunchInfo(const QString& type, const QString& url, const QSt
         m_ui.widget_browser->setRetryLoad(true);
     else if (type == QLatin1String(kCloudLogin))
         m_ui.widget_browser->setLoginMode(true);
-    // A game's keys are the player's, Ctrl+S among them (crouching, walking back): only a
-    // sign-in window closes on it.
-    if (!isSignInWindow())
-        m_ui.pushButton_close->setShortcut(QKeySequence());
     if (isSignInWindow()) {
         m_ui.widget_browser->setLoadingText(QString());
         m_title = tr("Sign in Velmora Deck");
         m_iconPath = programFile("/image/account/Default_img.svg");
+    } else {
+        // A game's keys are the player's, Ctrl+S among them (crouching, walking back): only a
+        // sign-in window closes on it.
+        m_ui.pushButton_close->setShortcut(QKeySequence());
     }
     if (!m_title.isEmpty()) {
         m_ui.label_title->setText(m_title);
