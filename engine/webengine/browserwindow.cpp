@@ -8,6 +8,7 @@
 #include "pagedialogs.h"
 #include "pageevents.h"
 #include "pagelink.h"
+#include "pointermoves.h"
 #include "useractivation.h"
 
 #include <QDebug>
@@ -61,6 +62,7 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
     m_events = new PageEvents(browser, m_widget, lockOrigins, followGameLoads, std::move(activation), this);
     m_widget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     m_widget->setFocusPolicy(Qt::StrongFocus);
+    PointerMoves::install(m_widget);
     m_widget->rootContext()->setContextProperty(QStringLiteral("host"), m_events);
     m_widget->rootContext()->setContextProperty(QStringLiteral("browserWindow"), this);
     m_widget->rootContext()->setContextProperty(QStringLiteral("dialogs"), new PageDialogs(m_window, this));

@@ -30,6 +30,17 @@ const char kKeysPage[] =
     " else document.title = 'key ' + (event.ctrlKey ? 'ctrl ' : '') + event.key; });"
     "</script></body></html>";
 
+// Tells in its title where the pointer was on the screen at a press, as the page sees it.
+const char kPointerPage[] =
+    "<html><body style='margin:0;height:100%;background:#426'>"
+    "<a href='#' style='position:fixed;left:0;top:0;width:100px;height:100px;background:#fff'>link</a>"
+    "<script>document.title = 'ready';"
+    "function tell(event) { document.title = event.type + ' at ' + event.screenX + ',' + event.screenY; }"
+    "document.documentElement.onmouseleave = function () { document.title = 'left'; };"
+    "document.onmousedown = tell;"
+    "document.onmousemove = function (event) { if (!event.buttons) tell(event); };"
+    "</script></body></html>";
+
 } // namespace
 
 // The player's keys in Farplay's game window on Qt WebEngine, with real X input: the game has
@@ -45,6 +56,7 @@ private slots:
         QVERIFY(m_home.isValid());
         QVERIFY(m_game.listen());
         m_game.setRoute(QStringLiteral("/keys"), kKeysPage);
+        m_game.setRoute(QStringLiteral("/pointer"), kPointerPage);
         QVERIFY(startFarplayEngine(m_home, m_launcher, false));
     }
 
@@ -131,12 +143,65 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("key x"), 20000);
     }
 
+    // A press's screenX and screenY are where the pointer is on the screen, wherever the
+    // window is.
+    void pressTellsThePointersScreenPosition_data()
+    {
+        QTest::addColumn<QPoint>("moveBy");
+        QTest::addColumn<bool>("byTitleBar");
+        QTest::newRow("where the window was placed") << QPoint() << false;
+        QTest::newRow("moved by the program") << QPoint(-210, -130) << false;
+        QTest::newRow("dragged by its title bar") << QPoint(-180, -110) << true;
+    }
+
+    void pressTellsThePointersScreenPosition()
+    {
+        QFETCH(QPoint, moveBy);
+        QFETCH(bool, byTitleBar);
+        showGame(QStringLiteral("fromCloudGame"), QStringLiteral("/pointer"));
+        const QPoint target = m_dialog->pos() + moveBy;
+        if (byTitleBar) {
+            const QPoint grip = m_dialog->mapToGlobal(QPoint(200, 25));
+            const QPoint to = grip + moveBy;
+            QVERIFY(!XInput::run({QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
+                                  QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                                  QString::number(grip.x() + moveBy.x() / 2), QString::number(grip.y() + moveBy.y() / 2),
+                                  QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y()),
+                                  QStringLiteral("mouseup"), QStringLiteral("1")})
+                         .isNull());
+        } else {
+            m_dialog->move(target);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialog->pos(), target, 20000);
+        QWidget* view = pageViewOf(m_dialog->form().widget_browser->browser());
+        const QPoint at = view->mapToGlobal(QPoint(150, 120));
+        QVERIFY(XInput::moveTo(at));
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("mousemove at %1,%2").arg(at.x()).arg(at.y()), 20000);
+        QVERIFY(XInput::clickAt(at + QPoint(40, 30)));
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("mousedown at %1,%2").arg(at.x() + 40).arg(at.y() + 30), 20000);
+    }
+
+    // The pointer over the page as in a browser: a link's hand, and the page hears it leave.
+    void pointerOverThePage()
+    {
+        showGame(QStringLiteral("fromCloudGame"), QStringLiteral("/pointer"));
+        QWidget* view = pageViewOf(m_dialog->form().widget_browser->browser());
+        QVERIFY(XInput::moveTo(view->mapToGlobal(QPoint(300, 300))));
+        QTRY_VERIFY_WITH_TIMEOUT(title().startsWith(QLatin1String("mousemove at")), 20000);
+        QWindow* window = view->window()->windowHandle();
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(XInput::moveTo(view->mapToGlobal(QPoint(50, 50))));
+        QTRY_COMPARE_WITH_TIMEOUT(window->cursor().shape(), Qt::PointingHandCursor, 20000);
+        QVERIFY(XInput::moveTo(m_dialog->mapToGlobal(QPoint(-20, -20))));
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("left"), 20000);
+    }
+
 private:
-    void showGame(const QString& type)
+    void showGame(const QString& type, const QString& path = QStringLiteral("/keys"))
     {
         FarplayLaunchInfo info;
         info.type = type;
-        info.url = m_game.url(QStringLiteral("/keys")).toString();
+        info.url = m_game.url(path).toString();
         m_dialog = new Farplay(info);
         m_dialog->show();
         m_dialog->activateWindow();
