@@ -28,6 +28,8 @@ const char kKeysPage[] =
     " else if (event.key === 'p') document.title = 'prompt ' + prompt('Your name?', 'Ann');"
     " else if (event.key === 'a') { alert('Saved.'); document.title = 'alert done'; }"
     " else document.title = 'key ' + (event.ctrlKey ? 'ctrl ' : '') + event.key; });"
+    "document.querySelector('input').onchange = function (event) {"
+    " document.title = 'file chosen ' + event.target.files[0].name; };"
     "</script></body></html>";
 
 // Tells in its title where the pointer was on the screen at a press, as the page sees it.
@@ -124,8 +126,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(title(), result, 20000);
     }
 
+    void fileChooserOpensAFileDialog_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("a file chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
     void fileChooserOpensAFileDialog()
     {
+        QFETCH(bool, choose);
         showGame(QStringLiteral("fromCloudGame"));
         QWidget* view = pageViewOf(m_dialog->form().widget_browser->browser());
         QVERIFY(XInput::clickAt(view->mapToGlobal(view->rect().center())));
@@ -133,8 +143,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((chooser = qobject_cast<QFileDialog*>(shownDialog())) != nullptr, 20000);
         QCOMPARE(chooser->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(chooser->windowModality(), Qt::WindowModal);
-        // Cancelled by the player, it gives the page its answer: the game goes on.
         QTRY_VERIFY_WITH_TIMEOUT(chooser->isActiveWindow(), 20000);
+        if (choose) {
+            // The player types the file's path and takes it.
+            QVERIFY(!XInput::run({QStringLiteral("type"), QStringLiteral(__FILE__)}).isNull());
+            QVERIFY(XInput::key(QStringLiteral("Return")));
+            QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("file chosen tst_playerinput.cpp"), 20000);
+            return;
+        }
+        // Cancelled by the player, it gives the page its answer: the game goes on.
         QVERIFY(XInput::key(QStringLiteral("Escape")));
         QTRY_VERIFY_WITH_TIMEOUT(!shownDialog(), 20000);
         m_dialog->activateWindow();  // what a window manager does when the chooser goes
