@@ -17,7 +17,8 @@
 namespace {
 
 // A game that shows in its title what the player's keys did: each key with its modifiers, and
-// "c", "p", "a" ask with confirm, prompt and alert. A click opens the file chooser.
+// "c", "p", "a" ask with confirm, prompt and alert, "n" goes to another page and asks to be
+// left. A click opens the file chooser.
 const char kKeysPage[] =
     "<html><body style='margin:0;height:100%;background:#264'>"
     "<input type='file' style='position:fixed;left:0;top:0;width:100%;height:100%;opacity:0'><script>"
@@ -27,6 +28,9 @@ const char kKeysPage[] =
     " if (event.key === 'c') document.title = 'confirm ' + confirm('Go on?');"
     " else if (event.key === 'p') document.title = 'prompt ' + prompt('Your name?', 'Ann');"
     " else if (event.key === 'a') { alert('Saved.'); document.title = 'alert done'; }"
+    " else if (event.key === 'n') {"
+    "  onbeforeunload = function (event) { event.preventDefault(); event.returnValue = ''; };"
+    "  location.href = '/pointer'; }"
     " else document.title = 'key ' + (event.ctrlKey ? 'ctrl ' : '') + event.key; });"
     "document.querySelector('input').onchange = function (event) {"
     " document.title = 'file chosen ' + event.target.files[0].name; };"
@@ -124,6 +128,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(asking->isActiveWindow(), 20000);
         QVERIFY(XInput::key(answer));
         QTRY_COMPARE_WITH_TIMEOUT(title(), result, 20000);
+    }
+
+    // A page that asks before it is left: the player stays, or leaves.
+    void leavingAPageAsksThePlayer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("leave") << "Return" << "/pointer";
+        QTest::newRow("stay") << "Escape" << "/keys";
+    }
+
+    void leavingAPageAsksThePlayer()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, path);
+        showGame(QStringLiteral("fromCloudGame"));
+        QVERIFY(XInput::key(QStringLiteral("n")));
+        QDialog* asking = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((asking = shownDialog()) != nullptr, 20000);
+        QCOMPARE(asking->windowTitle(), QStringLiteral("Leave this page?"));
+        QTRY_VERIFY_WITH_TIMEOUT(asking->isActiveWindow(), 20000);
+        QVERIFY(XInput::key(answer));
+        QTRY_VERIFY_WITH_TIMEOUT(!shownDialog(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(mainPath(), path, 20000);
+        if (path == QLatin1String("/keys")) {
+            // The page is still there and still the player's.
+            m_dialog->activateWindow();
+            QTRY_VERIFY_WITH_TIMEOUT(m_dialog->isActiveWindow(), 20000);
+            QVERIFY(XInput::key(QStringLiteral("x")));
+            QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("key x"), 20000);
+        }
     }
 
     void fileChooserOpensAFileDialog_data()
@@ -232,6 +267,12 @@ private:
     {
         CefWidget* widget = m_dialog ? m_dialog->form().widget_browser : nullptr;
         return widget && widget->browser() ? browserWindowOf(widget->browser())->windowTitle() : QString();
+    }
+
+    QString mainPath() const
+    {
+        CefRefPtr<CefBrowser> browser = m_dialog->form().widget_browser->browser();
+        return QUrl(QString::fromStdString(browser->GetMainFrame()->GetURL().ToString())).path();
     }
 
     // A dialog the page asked for, showing.
