@@ -2,6 +2,7 @@
 #include "cef_parser.h"
 #include "engineruntime.h"
 #include "hubcore.h"
+#include "logcapture.h"
 #include "recordingwidget.h"
 #include "scriptedbackend.h"
 #include "simpleapp.h"
@@ -142,6 +143,42 @@ private slots:
         QTRY_COMPARE(m_widget->count(QStringLiteral("onExternalProtocol")), 1);
         m_browser->doLoadEnd(m_browser->mainFrame().get(), 200);
         QTRY_COMPARE(m_widget->count(QStringLiteral("onLoadEnd(200)")), 1);
+    }
+
+    // An address no web page has ends the game only from the game page itself, or at the
+    // player's click: a frame or a pop-up going there by itself is refused.
+    void ownSchemeAddressesOfFramesAndPopUps_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("userGesture");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("the game page, by its script") << "main" << false << true;
+        QTest::newRow("a frame, by its script") << "frame" << false << false;
+        QTest::newRow("a frame, at the player's click") << "frame" << true << true;
+        QTest::newRow("a pop-up, by its script") << "popup" << false << false;
+        QTest::newRow("a pop-up, at the player's click") << "popup" << true << true;
+    }
+
+    void ownSchemeAddressesOfFramesAndPopUps()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, userGesture);
+        QFETCH(bool, handedOver);
+        LogCapture log;
+        CefRefPtr<ScriptedBrowser> browser = m_browser;
+        CefRefPtr<CefFrame> frame;
+        if (from == QLatin1String("popup")) {
+            m_browser->doPopup("https://game.test/help");
+            QTRY_COMPARE(m_widget->count(QStringLiteral("onBrowserCreated(popup)")), 1);
+            browser = ScriptedBackend::current()->browsers().back();
+        } else if (from == QLatin1String("frame")) {
+            frame = m_browser->addSubFrame("ad", "https://ads.test/").get();
+        }
+        browser->doExternalProtocol("velmora://library/open", frame, userGesture);
+        QTRY_COMPARE(browser->protocolsSeen.load(), 1);
+        QCOMPARE(m_widget->count(QStringLiteral("onExternalProtocol")), handedOver ? 1 : 0);
+        QCOMPARE(browser->osExecutions.load(), 0);
+        QCOMPARE(log.count(QStringLiteral("[farplay] refused:"), "velmora.farplay"), handedOver ? 0 : 1);
     }
 
     void browserListQuitsOnlyWhenEmpty()
