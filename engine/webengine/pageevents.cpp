@@ -96,8 +96,6 @@ bool PageEvents::eventFilter(QObject* watched, QEvent* event)
         keyPressed(static_cast<QKeyEvent*>(event));
     else if (event->type() == QEvent::FocusIn)
         gotFocus();
-    else if (event->type() == QEvent::FocusOut)
-        m_lockKept = false;  // the pointer comes back with the focus
     return QObject::eventFilter(watched, event);
 }
 
@@ -188,7 +186,7 @@ bool PageEvents::isGameOrigin(const QUrl& url) const
     return false;
 }
 
-bool PageEvents::grantsPointerLock(const QUrl& origin)
+bool PageEvents::grantsPointerLock(const QUrl& origin) const
 {
     const char* refusal = nullptr;
     // Qt's Wayland platform cannot hold the pointer in place: a lock would let it escape.
@@ -196,24 +194,21 @@ bool PageEvents::grantsPointerLock(const QUrl& origin)
         refusal = "- Qt's Wayland platform cannot hold the pointer";
     else if (!isGameOrigin(origin))
         refusal = "- not the game's origin";
-    else if (!m_lockKept && !m_activation->isActive())
+    else if (!m_activation->isActive())
         refusal = "- no click, key or touch of the user's in the last 5 s";
     if (refusal) {
         qCInfo(lcEngine).noquote() << "[engine] pointer lock refused to" << originOf(origin).toString() << refusal;
         return false;
     }
-    m_lockKept = true;
     qCInfo(lcEngine).noquote() << "[engine] pointer lock granted to" << originOf(origin).toString();
     return true;
 }
 
 void PageEvents::keyPressed(const QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        // The user takes the pointer back: a new lock needs a new act.
+    // The user takes the pointer back: a new lock needs a new act.
+    if (event->key() == Qt::Key_Escape)
         m_activation->clear();
-        m_lockKept = false;
-    }
     CefKeyEvent key;
     key.type = KEYEVENT_RAWKEYDOWN;
     key.windows_key_code = windowsKeyCode(event);

@@ -41,9 +41,9 @@ public:
     QList<QUrl> lockOrigins() const { return m_lockOrigins; }
     const std::shared_ptr<UserActivation>& activation() const { return m_activation; }
     // Whether the page of origin gets pointer lock, as a browser grants it: to the game's
-    // origin, after the user's act or when the page released its own last lock; says so in
-    // the log.
-    bool grantsPointerLock(const QUrl& origin);
+    // origin, after the user's act; says so in the log. (A page that released its own last
+    // lock gets it again from Qt WebEngine without being asked here.)
+    bool grantsPointerLock(const QUrl& origin) const;
 
     Q_INVOKABLE void loadEvent(int status, int errorCode, const QString& errorString, const QUrl& url);
     // Whether the view goes on with a navigation (type: QML's WebEngineView.NavigationType).
@@ -81,7 +81,4 @@ private:
     QList<QUrl> m_lockOrigins;
     const bool m_followGameLoads;
     bool m_gameLoadUnderWay = false;
-    // The last lock granted was not ended by the user (Escape, another window or widget)
-    // since: the page may lock again by itself, as after releasing its own lock.
-    bool m_lockKept = false;
 };
