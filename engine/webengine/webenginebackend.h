@@ -12,11 +12,15 @@ class QWidget;
 // error codes and HTTP statuses, and Chromium's error page in a sub-frame tells that
 // frame's load error (PageEvents). Permission requests are refused, as the framework does
 // without a permission handler; the page of the origin a browser was created for (and of
-// the origin its first load was redirected to) gets pointer lock, through Qt's private API
-// where the Qt WebEngine met is the one built for (MouseLockHook). What it cannot do as the
-// framework does: report the loads of sub-frames that succeed, or load into a sub-frame
-// that did not fail or sits in another sub-frame; let OnPreKeyEvent consume a key or
-// OnSetFocus refuse the focus (the GUI thread does not wait for the engine's thread); call
+// the origins its server redirects the client's loads of it to) gets pointer lock after the
+// user's act, through Qt's private API where the Qt WebEngine met is the one built for
+// (MouseLockHook), and never on Qt's Wayland platform. Pages' dialogs and file choosers are
+// shown as the framework's defaults are (PageDialogs). What it cannot do as the framework
+// does: report the loads of sub-frames that succeed, or load into a sub-frame that did not
+// fail or sits in another sub-frame; let OnPreKeyEvent consume a key or OnSetFocus refuse
+// the focus (the GUI thread does not wait for the engine's thread); ask OnBeforeBrowse about
+// anything but addresses it does not load itself, with a user gesture that is the user's act
+// in the window within 5 s rather than Chromium's per frame; call
 // OnBeforeResourceLoad (the view has no request interceptor of its own); ask OnDragEnter
 // at each drag (it is asked once per browser); and keep a refused pop-up from starting to
 // load (the view must take the new page at once, so it waits hidden for OnBeforePopup). The
