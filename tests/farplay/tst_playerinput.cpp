@@ -152,13 +152,8 @@ private slots:
         QVERIFY(XInput::key(answer));
         QTRY_VERIFY_WITH_TIMEOUT(!shownDialog(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(mainPath(), path, 20000);
-        if (path == QLatin1String("/keys")) {
-            // The page is still there and still the player's.
-            m_dialog->activateWindow();
-            QTRY_VERIFY_WITH_TIMEOUT(m_dialog->isActiveWindow(), 20000);
-            QVERIFY(XInput::key(QStringLiteral("x")));
-            QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("key x"), 20000);
-        }
+        if (path == QLatin1String("/keys"))
+            QVERIFY(gameTakesKeysAgain());  // the page is still there
     }
 
     void fileChooserOpensAFileDialog_data()
@@ -189,10 +184,7 @@ private slots:
         // Cancelled by the player, it gives the page its answer: the game goes on.
         QVERIFY(XInput::key(QStringLiteral("Escape")));
         QTRY_VERIFY_WITH_TIMEOUT(!shownDialog(), 20000);
-        m_dialog->activateWindow();  // what a window manager does when the chooser goes
-        QTRY_VERIFY_WITH_TIMEOUT(m_dialog->isActiveWindow(), 20000);
-        QVERIFY(XInput::key(QStringLiteral("x")));
-        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("key x"), 20000);
+        QVERIFY(gameTakesKeysAgain());
     }
 
     // A press's screenX and screenY are where the pointer is on the screen, wherever the
@@ -267,6 +259,15 @@ private:
     {
         CefWidget* widget = m_dialog ? m_dialog->form().widget_browser : nullptr;
         return widget && widget->browser() ? browserWindowOf(widget->browser())->windowTitle() : QString();
+    }
+
+    // Once a dialog of the page's has gone and the game window is active again (what a window
+    // manager does), the player's keys reach the page.
+    bool gameTakesKeysAgain()
+    {
+        m_dialog->activateWindow();
+        return QTest::qWaitFor([this] { return m_dialog->isActiveWindow(); }, 20000) && XInput::key(QStringLiteral("x"))
+            && QTest::qWaitFor([this] { return title() == QLatin1String("key x"); }, 20000);
     }
 
     QString mainPath() const
