@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <cstdlib>
@@ -15,6 +16,12 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     QWebEngineView view;
+    // Pointer lock for the page, as Farplay grants it to its game page after a click.
+    QObject::connect(view.page(), &QWebEnginePage::featurePermissionRequested,
+                     [&view](const QUrl& origin, QWebEnginePage::Feature feature) {
+                         if (feature == QWebEnginePage::MouseLock)
+                             view.page()->setFeaturePermission(origin, feature, QWebEnginePage::PermissionGrantedByUser);
+                     });
     view.resize(argc > 3 ? QSize(atoi(argv[2]), atoi(argv[3])) : QSize(1024, 640));
     view.load(QUrl(QString::fromLocal8Bit(argv[1])));
     view.show();
