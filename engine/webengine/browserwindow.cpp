@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWidget>
 #include <QVBoxLayout>
 
@@ -53,20 +54,23 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
     QWidget* parent = child ? QWidget::find(WId(windowInfo.parent_window)) : nullptr;
     if (child && !parent)
         qCWarning(lcEngine) << "[engine] no window" << windowInfo.parent_window << "to hold the browser; it gets its own";
-    // Qt WebEngine's quick widget cannot be a native window itself: a native container is.
     m_window = new QWidget(parent);
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_widget = new QQuickWidget(m_window);
-    layout->addWidget(m_widget);
-    m_events = new PageEvents(browser, m_widget, lockOrigins, followGameLoads, std::move(activation), this);
-    m_widget->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    m_widget->setFocusPolicy(Qt::StrongFocus);
-    PointerMoves::install(m_widget);
-    m_widget->rootContext()->setContextProperty(QStringLiteral("host"), m_events);
-    m_widget->rootContext()->setContextProperty(QStringLiteral("browserWindow"), this);
-    m_widget->rootContext()->setContextProperty(QStringLiteral("dialogs"), new PageDialogs(m_window, this));
-    m_widget->setSource(QUrl(QStringLiteral("qrc:/engine/browserview.qml")));
+    m_view = new QQuickView;
+    m_container = QWidget::createWindowContainer(m_view, m_window);
+    // Natively the view's own window sits inside the container's, so it goes, shows, hides
+    // and stacks with the browser's window instead of beside it in the top-level window.
+    m_container->setAttribute(Qt::WA_NativeWindow);
+    layout->addWidget(m_container);
+    m_events = new PageEvents(browser, m_container, m_view, lockOrigins, followGameLoads, std::move(activation), this);
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_container->setFocusPolicy(Qt::StrongFocus);
+    PointerMoves::install(m_view);
+    m_view->rootContext()->setContextProperty(QStringLiteral("host"), m_events);
+    m_view->rootContext()->setContextProperty(QStringLiteral("browserWindow"), this);
+    m_view->rootContext()->setContextProperty(QStringLiteral("dialogs"), new PageDialogs(m_window, this));
+    m_view->setSource(QUrl(QStringLiteral("qrc:/engine/browserview.qml")));
     if (QQuickItem* item = view())
         MouseLockHook::install(item, [events = QPointer<PageEvents>(m_events)](const QUrl& origin) {
             return events && events->grantsPointerLock(origin);
@@ -120,7 +124,7 @@ void BrowserWindow::closeAll()
 
 QQuickItem* BrowserWindow::view() const
 {
-    return m_widget ? m_widget->rootObject() : nullptr;
+    return m_view ? m_view->rootObject() : nullptr;
 }
 
 void BrowserWindow::load(const QUrl& url)
@@ -164,12 +168,21 @@ void BrowserWindow::stop()
 void BrowserWindow::setFocus(bool focus)
 {
     VD_ASSERT_GUI_THREAD();
-    if (!m_widget)
+    if (!m_container)
         return;
-    if (focus)
-        m_widget->setFocus(Qt::OtherFocusReason);
-    else
-        m_widget->clearFocus();
+    const bool viewHasFocus = QGuiApplication::focusWindow() == m_view;
+    if (!focus) {
+        m_container->clearFocus();
+        if (viewHasFocus)
+            m_window->window()->activateWindow();
+    } else if (!viewHasFocus) {
+        // The container hands the focus on to the view's window whenever it gets it in an
+        // active window; given it while it had it, it would pass it to the next widget.
+        if (m_container->hasFocus() && m_container->isActiveWindow())
+            m_view->requestActivate();
+        else
+            m_container->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void BrowserWindow::showDevTools(const CefWindowInfo& windowInfo)
@@ -200,7 +213,7 @@ void BrowserWindow::close()
     m_browser->windowClosed();
     if (m_window) {
         m_window->removeEventFilter(this);
-        m_widget->removeEventFilter(m_events);
+        m_view->removeEventFilter(m_events);
         m_window->deleteLater();
     }
     deleteLater();

@@ -9,13 +9,16 @@
 
 class PageEvents;
 class QQuickItem;
+class QQuickView;
 class QQuickWidget;
 class QWidget;
 class UserActivation;
 
-// The Qt side of one Qt WebEngine browser, on the GUI thread: a QML WebEngineView in a
-// QQuickWidget (its load requests carry the error codes and HTTP statuses the widgets API
-// drops) and the window that holds it. A browser with a parent window is a hidden native
+// The Qt side of one Qt WebEngine browser, on the GUI thread: a QML WebEngineView (its load
+// requests carry the error codes and HTTP statuses the widgets API drops) in a QQuickView of
+// its own, embedded in the window that holds it. The view's window renders on Qt Quick's
+// render thread straight to the screen, so the GUI thread neither renders frames nor copies
+// them back, and input never waits behind a frame. A browser with a parent window is a hidden native
 // child of it; without one it is a top-level window. The view's QML calls PageEvents
 // ("host") for what its page does and this window ("browserWindow") for new windows and
 // closing.
@@ -60,7 +63,8 @@ private:
 
     CefRefPtr<WebEngineBrowser> m_browser;  // released when the window closes
     QPointer<QWidget> m_window;  // the browser's window; holds the view
-    QPointer<QQuickWidget> m_widget;
+    QPointer<QWidget> m_container;  // the view's place in it
+    QPointer<QQuickView> m_view;
     QPointer<QQuickWidget> m_devTools;
     PageEvents* m_events;
     bool m_closing = false;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -72,11 +73,11 @@ QUrl originOf(const QUrl& url)
 
 } // namespace
 
-PageEvents::PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* view, const QList<QUrl>& lockOrigins,
+PageEvents::PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* holder, QWindow* view, const QList<QUrl>& lockOrigins,
                        bool followGameLoads, std::shared_ptr<UserActivation> activation, QObject* parent)
     : QObject(parent)
     , m_browser(browser)
-    , m_view(view)
+    , m_holder(holder)
     , m_activation(std::move(activation))
     , m_followGameLoads(followGameLoads)
 {
@@ -315,7 +316,7 @@ void PageEvents::contextMenu(qreal x, qreal y, const QUrl&, const QString& selec
     CefRefPtr<WebEngineBrowser> browser = m_browser;
     const QPoint position(qRound(x), qRound(y));
     const bool selection = !selectedText.isEmpty();
-    QPointer<QWidget> view = m_view;
+    QPointer<QWidget> view = m_holder;
     browser->post([browser, position, selection, view](CefRefPtr<CefClient> client) {
         CefRefPtr<CefMenuModel> model = CefMenuModel::Create();
         model->AddItem(1, "Back");

@@ -2,15 +2,14 @@
 
 #include <QMouseEvent>
 #include <QQuickItem>
-#include <QQuickWidget>
-#include <QQuickWindow>
+#include <QQuickView>
 
-void PointerMoves::install(QQuickWidget* view)
+void PointerMoves::install(QQuickView* view)
 {
     view->installEventFilter(new PointerMoves(view));
 }
 
-PointerMoves::PointerMoves(QQuickWidget* view)
+PointerMoves::PointerMoves(QQuickView* view)
     : QObject(view)
     , m_view(view)
 {

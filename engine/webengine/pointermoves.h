@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class QQuickWidget;
+class QQuickView;
 
 // Makes a view's plain pointer moves reach its page as mouse moves with the pointer's screen
 // position. Left to Qt Quick, a move with no button pressed becomes a hover event, which
@@ -14,13 +14,13 @@ class PointerMoves : public QObject
 {
 public:
     // Watches view's moves; dies with view.
-    static void install(QQuickWidget* view);
+    static void install(QQuickView* view);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit PointerMoves(QQuickWidget* view);
+    explicit PointerMoves(QQuickView* view);
 
-    QQuickWidget* const m_view;
+    QQuickView* const m_view;
 };

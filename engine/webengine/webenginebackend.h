@@ -8,7 +8,7 @@
 class QWidget;
 
 // The program's back end: Qt WebEngine (real Chromium). Browsers are QML WebEngineViews in
-// QQuickWidgets on the Qt GUI thread (BrowserWindow); QML's load requests carry the network
+// QQuickViews embedded in widgets on the Qt GUI thread (BrowserWindow); QML's load requests carry the network
 // error codes and HTTP statuses, and Chromium's error page in a sub-frame tells that
 // frame's load error (PageEvents). Permission requests are refused, as the framework does
 // without a permission handler; the page of the origin a browser was created for (and of

@@ -2,7 +2,8 @@
 
 #include "cefwidget.h"
 
-#include <QQuickWidget>
+#include <QGuiApplication>
+#include <QQuickView>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
@@ -27,7 +28,26 @@ inline QWidget* browserWindowOf(CefRefPtr<CefBrowser> browser)
     return QWidget::find(WId(browser->GetHost()->GetWindowHandle()));
 }
 
-inline QQuickWidget* pageViewOf(CefRefPtr<CefBrowser> browser)
+// The Qt Quick window embedded in window (a browser's window, or a window holding one).
+inline QQuickView* pageViewIn(const QWidget* window)
 {
-    return browserWindowOf(browser)->findChild<QQuickWidget*>();
+    const QWindow* handle = window->windowHandle();
+    for (QWindow* candidate : QGuiApplication::allWindows()) {
+        auto* view = qobject_cast<QQuickView*>(candidate);
+        for (const QWindow* up = view ? view->parent() : nullptr; handle && up; up = up->parent()) {
+            if (up == handle)
+                return view;
+        }
+    }
+    return nullptr;
+}
+
+inline QQuickView* pageViewOf(CefRefPtr<CefBrowser> browser)
+{
+    return pageViewIn(browserWindowOf(browser));
+}
+
+inline QPoint screenCentreOf(const QWindow* view)
+{
+    return view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2));
 }

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QQuickItem>
-#include <QQuickWidget>
 #include <QtTest>
 
 #include <csignal>
@@ -42,7 +41,7 @@ int browserWindows(const QWidget* host)
 {
     int windows = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        windows += widget != host && widget->findChild<QQuickWidget*>() ? 1 : 0;
+        windows += widget != host && pageViewIn(widget) ? 1 : 0;
     return windows;
 }
 
@@ -51,7 +50,7 @@ QList<QWidget*> popupWindows(const QWidget* host)
 {
     QList<QWidget*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != host && widget->isVisible() && widget->findChild<QQuickWidget*>())
+        if (widget != host && widget->isVisible() && pageViewIn(widget))
             windows.append(widget);
     }
     return windows;
@@ -203,7 +202,7 @@ private slots:
         QWidget host;
         CefWidget* widget = openGameWidget(host, m_server.url(QStringLiteral("/game")));
         QVERIFY(widget);
-        QQuickWidget* view = pageViewOf(widget->browser());
+        QQuickView* view = pageViewOf(widget->browser());
         for (int click = 1; click <= SimpleHandler::kMaxOpenPopups; ++click) {
             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, kNewWindowButton);
             QTRY_COMPARE_WITH_TIMEOUT(popupWindows(&host).size(), click, 30000);

@@ -167,8 +167,7 @@ private slots:
     {
         QFETCH(bool, choose);
         showGame(QStringLiteral("fromCloudGame"));
-        QWidget* view = pageViewOf(m_dialog->form().widget_browser->browser());
-        QVERIFY(XInput::clickAt(view->mapToGlobal(view->rect().center())));
+        QVERIFY(XInput::clickAt(screenCentreOf(pageViewOf(m_dialog->form().widget_browser->browser()))));
         QFileDialog* chooser = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((chooser = qobject_cast<QFileDialog*>(shownDialog())) != nullptr, 20000);
         QCOMPARE(chooser->fileMode(), QFileDialog::ExistingFile);
@@ -217,7 +216,7 @@ private slots:
             m_dialog->move(target);
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_dialog->pos(), target, 20000);
-        QWidget* view = pageViewOf(m_dialog->form().widget_browser->browser());
+        QWindow* view = pageViewOf(m_dialog->form().widget_browser->browser());
         const QPoint at = view->mapToGlobal(QPoint(150, 120));
         QVERIFY(XInput::moveTo(at));
         QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("mousemove at %1,%2").arg(at.x()).arg(at.y()), 20000);
@@ -229,13 +228,12 @@ private slots:
     void pointerOverThePage()
     {
         showGame(QStringLiteral("fromCloudGame"), QStringLiteral("/pointer"));
-        QWidget* view = pageViewOf(m_dialog->form().widget_browser->browser());
+        QWindow* view = pageViewOf(m_dialog->form().widget_browser->browser());
         QVERIFY(XInput::moveTo(view->mapToGlobal(QPoint(300, 300))));
         QTRY_VERIFY_WITH_TIMEOUT(title().startsWith(QLatin1String("mousemove at")), 20000);
-        QWindow* window = view->window()->windowHandle();
-        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(XInput::moveTo(view->mapToGlobal(QPoint(50, 50))));
-        QTRY_COMPARE_WITH_TIMEOUT(window->cursor().shape(), Qt::PointingHandCursor, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->cursor().shape(), Qt::PointingHandCursor, 20000);
         QVERIFY(XInput::moveTo(m_dialog->mapToGlobal(QPoint(-20, -20))));
         QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("left"), 20000);
     }

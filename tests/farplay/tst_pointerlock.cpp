@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QQuickWidget>
 #include <QtTest>
 #include <QtWebEngine/qtwebengineversion.h>
 
@@ -271,8 +270,7 @@ private:
 
     QPoint viewCenter() const
     {
-        QWidget* view = pageViewOf(m_widget->browser());
-        return view->mapToGlobal(view->rect().center());
+        return screenCentreOf(pageViewOf(m_widget->browser()));
     }
 
     // A real click of the user's into the middle of the game.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "farplayengine.h"
+#include "gamewidget.h"
 #include "localhttpserver.h"
 #include "nativewindow.h"
 #include "scenariodriver.h"
@@ -10,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QQuickView>
 #include <QQuickWidget>
 #include <QQuickItem>
 #include <QTest>
@@ -90,7 +92,7 @@ public:
         NativeWindow::show(window, true);
         if (!waitUntil([window] { return QWidget::find(WId(window)) && QWidget::find(WId(window))->isVisible(); }))
             return false;
-        m_view = QWidget::find(WId(window))->findChild<QQuickWidget*>();
+        m_view = pageViewIn(QWidget::find(WId(window)));
         return m_view && waitUntil([this] { return m_recording.count(QStringLiteral("onLoadEnd(200)")) >= 1; },
                                          30000);
     }
@@ -144,13 +146,13 @@ public:
             QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));  // the page asks on a click
             if (waitUntil([this] { return m_recording.count(QStringLiteral("onFullscreenChange(1)")) == 1; },
                                 20000)) {
-                m_view->setFocus();
+                m_view->requestActivate();
                 QTest::keyClick(m_view, Qt::Key_Escape);
             }
             break;
         case Scenario::F12WithToolsEnabled:
             SimpleHandler::devToolsEnabled = true;
-            m_view->setFocus();
+            m_view->requestActivate();
             QTest::keyClick(m_view, Qt::Key_F12);
             break;
         case Scenario::RefreshFromSubFrame: main()->LoadURL(address("/frames")); break;
@@ -227,7 +229,7 @@ private:
     {
         QList<QWidget*> windows;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget != &m_host && widget->isVisible() && widget->findChild<QQuickWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (widget != &m_host && widget->isVisible() && pageViewIn(widget))
                 windows.append(widget);
             else if (widget != &m_host && widget->isVisible() && qobject_cast<QQuickWidget*>(widget))
                 windows.append(widget);  // the developer tools are a quick widget of their own
@@ -237,7 +239,7 @@ private:
 
     LocalHttpServer m_server;
     QWidget m_host;
-    QQuickWidget* m_view = nullptr;
+    QQuickView* m_view = nullptr;
     CefRefPtr<CefBrowser> m_browser;
     QString m_drags;
     QStringList m_systemUrls;
