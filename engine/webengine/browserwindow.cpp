@@ -4,16 +4,18 @@
 #include "engineruntime.h"
 #include "guithread.h"
 #include "localfilescheme.h"
+#include "lockedpointermotion.h"
 #include "mouselockhook.h"
 #include "pagedialogs.h"
 #include "pageevents.h"
 #include "pagelink.h"
 #include "pointermoves.h"
 #include "useractivation.h"
+#include "x11display.h"
 
 #include <QDebug>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
@@ -67,6 +69,7 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_container->setFocusPolicy(Qt::StrongFocus);
     PointerMoves::install(m_view);
+    LockedPointerMotion::watch(m_view);
     m_view->rootContext()->setContextProperty(QStringLiteral("host"), m_events);
     m_view->rootContext()->setContextProperty(QStringLiteral("browserWindow"), this);
     m_view->rootContext()->setContextProperty(QStringLiteral("dialogs"), new PageDialogs(m_window, this));
@@ -92,6 +95,7 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
             m_window->show();
     }
     openWindows().append(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &BrowserWindow::focusWindowChanged);
     m_browser->setWindowHandle(CefWindowHandle(m_window->winId()));
     m_browser->page()->attach(this);
     connect(m_window, &QObject::destroyed, this, [this] { close(); });
@@ -171,6 +175,7 @@ void BrowserWindow::setFocus(bool focus)
     if (!m_container)
         return;
     const bool viewHasFocus = QGuiApplication::focusWindow() == m_view;
+    m_pageKeepsKeys = focus;
     if (!focus) {
         m_container->clearFocus();
         if (viewHasFocus)
@@ -179,7 +184,7 @@ void BrowserWindow::setFocus(bool focus)
         // The container hands the focus on to the view's window whenever it gets it in an
         // active window; given it while it had it, it would pass it to the next widget.
         if (m_container->hasFocus() && m_container->isActiveWindow())
-            m_view->requestActivate();
+            X11Display::focusChild(m_view);
         else
             m_container->setFocus(Qt::OtherFocusReason);
     }
@@ -249,6 +254,23 @@ void BrowserWindow::reveal(const CefWindowInfo& windowInfo)
     if (windowInfo.x != CW_USEDEFAULT && windowInfo.y != CW_USEDEFAULT)
         m_window->move(qRound(windowInfo.x / ratio), qRound(windowInfo.y / ratio));
     m_window->show();
+}
+
+void BrowserWindow::focusWindowChanged(QWindow* focus)
+{
+    if (!m_view || !m_container || !focus)
+        return;
+    if (focus == m_view) {
+        m_pageKeepsKeys = true;
+        return;
+    }
+    // Its window is active again (the player came back to it, or clicked its title bar): the
+    // page had the keys and no widget of the window took them since, so they are the page's
+    // again. The view's container gave up the widgets' focus when the view took the keys.
+    const QWidget* focusWidget = QApplication::focusWidget();
+    if (m_pageKeepsKeys && focus == m_container->window()->windowHandle()
+        && (!focusWidget || focusWidget == m_container))
+        X11Display::focusChild(m_view);
 }
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)

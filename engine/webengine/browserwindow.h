@@ -12,6 +12,7 @@ class QQuickItem;
 class QQuickView;
 class QQuickWidget;
 class QWidget;
+class QWindow;
 class UserActivation;
 
 // The Qt side of one Qt WebEngine browser, on the GUI thread: a QML WebEngineView (its load
@@ -59,6 +60,7 @@ private:
     BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindowInfo& windowInfo, const QList<QUrl>& lockOrigins,
                   bool followGameLoads, std::shared_ptr<UserActivation> activation);
     static QList<BrowserWindow*>& openWindows();
+    void focusWindowChanged(QWindow* focus);
     QQuickItem* view() const;
 
     CefRefPtr<WebEngineBrowser> m_browser;  // released when the window closes
@@ -68,4 +70,5 @@ private:
     QPointer<QQuickWidget> m_devTools;
     PageEvents* m_events;
     bool m_closing = false;
+    bool m_pageKeepsKeys = false;  // the page is to have the keys whenever its window is active
 };

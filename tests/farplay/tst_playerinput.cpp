@@ -97,6 +97,23 @@ private slots:
         }
     }
 
+    // The player goes to another window and comes back to the game's window, as a window
+    // manager gives it the focus: the keys are the game's again.
+    void keysComeBackWithTheWindow()
+    {
+        showGame(QStringLiteral("fromCloudGame"));
+        QWidget other;
+        other.show();
+        QVERIFY(!XInput::run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(other.winId())}).isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(other.isActiveWindow(), 20000);
+        QVERIFY(!XInput::run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(m_dialog->winId())})
+                     .isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), pageViewOf(m_dialog->form().widget_browser->browser()),
+                                  20000);
+        QVERIFY(XInput::key(QStringLiteral("x")));
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("key x"), 20000);
+    }
+
     void dialogsWaitForThePlayer_data()
     {
         QTest::addColumn<QString>("key");

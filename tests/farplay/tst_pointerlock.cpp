@@ -17,7 +17,7 @@ namespace {
 // locked; it tells its state in its title, and its parent page when it is a frame.
 const char kLockPage[] =
     "<html><body style='margin:0;height:100%;background:#246'><script>"
-    "var moved = 0;"
+    "var moved = 0, sumX = 0, sumY = 0, still = 0;"
     "function tell(state) { document.title = state; if (parent !== window) parent.postMessage(state, '*'); }"
     "tell('ready at ' + location.host);"
     "document.body.onclick = function () { document.body.requestPointerLock(); };"
@@ -25,8 +25,10 @@ const char kLockPage[] =
     " tell(document.pointerLockElement ? 'locked' : 'released after ' + moved); });"
     "document.addEventListener('pointerlockerror', function () { tell('refused'); });"
     "document.addEventListener('mousemove', function (event) {"
-    " if (document.pointerLockElement) { moved += Math.abs(event.movementX) + Math.abs(event.movementY);"
-    " tell('moved ' + moved); } });"
+    " if (!document.pointerLockElement) return;"
+    " moved += Math.abs(event.movementX) + Math.abs(event.movementY); sumX += event.movementX; sumY += event.movementY;"
+    " if (!event.movementX && !event.movementY) ++still;"
+    " tell('moved ' + moved + ' by ' + sumX + ',' + sumY + ', still ' + still); });"
     "</script></body></html>";
 
 // A game that asks for the lock as the query says: "move" when the pointer first moves over
@@ -114,11 +116,34 @@ private slots:
         const QPoint lockedAt = XInput::pointer();
         QVERIFY(XInput::moveBy(30, 20));
         QTRY_VERIFY_WITH_TIMEOUT(title().startsWith(QLatin1String("moved ")), 20000);
-        QVERIFY(title().mid(6).toInt() > 0);
+        QVERIFY(title().section(QLatin1Char(' '), 1, 1).toInt() > 0);
         QTRY_COMPARE(XInput::pointer(), lockedAt);  // held where it was locked
         QVERIFY(XInput::key(QStringLiteral("Escape")));
         QTRY_VERIFY_WITH_TIMEOUT(title().startsWith(QLatin1String("released after ")), 20000);
         QVERIFY(pointerIsFree());
+    }
+
+    // Moves quicker than the pointer can be put back, all to the right and down as a player
+    // turning round: the page gets the travel made, no more, no less, and no move of nothing.
+    void lockedMovementIsTheTravelMade()
+    {
+        showGame(m_game.url(QStringLiteral("/lock")));
+        QVERIFY(clickGame());
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("locked"), 20000);
+        QStringList moves;
+        int sumX = 0, sumY = 0;
+        for (int i = 0; i < 40; ++i) {
+            const int dx = 12 + 3 * (i % 8), dy = i % 2;
+            moves << QStringLiteral("mousemove_relative") << QStringLiteral("--") << QString::number(dx)
+                  << QString::number(dy);
+            sumX += dx;
+            sumY += dy;
+        }
+        QVERIFY(!XInput::run(moves).isNull());
+        const QString travelled = QStringLiteral("moved %1 by %2,%3, still 0").arg(sumX + sumY).arg(sumX).arg(sumY);
+        QTRY_COMPARE_WITH_TIMEOUT(title().section(QLatin1Char(' '), 1, 1).toInt(), sumX + sumY, 20000);
+        QTest::qWait(500);  // nothing more comes
+        QCOMPARE(title(), travelled);
     }
 
     void pointerComesBackWhenTheWindowGoes_data()
