@@ -5,6 +5,7 @@
 #include "bclient.h"
 #include "bserver.h"
 #include "cef_app.h"
+#include "displayscale.h"
 #include "farplaylogging.h"
 #include "farplaystartup.h"
 #include "gamewindowlist.h"
@@ -27,8 +28,11 @@ int main(int argc, char** argv)
     Platform::setDllDirectory(QStringLiteral("./cef"));
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    // Every move of the player's reaches the game; Chromium merges what it wants merged.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     PlatformChoice::choose();
+    DisplayScale::choose();
     auto app = std::make_unique<QApplication>(argc, argv);
     if (FarplayStartup::initCef(argc, argv) != 0)
         return -1;
@@ -46,6 +50,7 @@ int main(int argc, char** argv)
         }
     } else {
         PlatformChoice::log();
+        DisplayScale::log();
         SimpleHandler::devToolsEnabled = hubcore->getAppConfigValue(RemoteDebugPort).toInt() == 9999;
         if (SimpleHandler::devToolsEnabled)
             qCInfo(lcFarplay) << "[farplay] developer tools open with F12";
