@@ -59,21 +59,34 @@ BrowserWindow::BrowserWindow(CefRefPtr<WebEngineBrowser> browser, const CefWindo
     m_window = new QWidget(parent);
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QQuickView;
-    m_container = QWidget::createWindowContainer(m_view, m_window);
-    // Natively the view's own window sits inside the container's, so it goes, shows, hides
-    // and stacks with the browser's window instead of beside it in the top-level window.
-    m_container->setAttribute(Qt::WA_NativeWindow);
+    QQmlContext* context = nullptr;
+    if (X11Display::connection()) {
+        m_view = new QQuickView;
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        m_container = QWidget::createWindowContainer(m_view, m_window);
+        // Natively the view's own window sits inside the container's, so it goes, shows,
+        // hides and stacks with the browser's window instead of beside it in the top level.
+        m_container->setAttribute(Qt::WA_NativeWindow);
+        context = m_view->rootContext();
+    } else {
+        // Qt's Wayland platform gives an embedded window neither the keys nor the pointer:
+        // there the view renders into a widget.
+        m_widget = new QQuickWidget(m_window);
+        m_widget->setResizeMode(QQuickWidget::SizeRootObjectToView);
+        m_container = m_widget;
+        context = m_widget->rootContext();
+    }
     layout->addWidget(m_container);
-    m_events = new PageEvents(browser, m_container, m_view, lockOrigins, followGameLoads, std::move(activation), this);
-    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_container->setFocusPolicy(Qt::StrongFocus);
-    PointerMoves::install(m_view);
-    LockedPointerMotion::watch(m_view);
-    m_view->rootContext()->setContextProperty(QStringLiteral("host"), m_events);
-    m_view->rootContext()->setContextProperty(QStringLiteral("browserWindow"), this);
-    m_view->rootContext()->setContextProperty(QStringLiteral("dialogs"), new PageDialogs(m_window, this));
-    m_view->setSource(QUrl(QStringLiteral("qrc:/engine/browserview.qml")));
+    m_events = new PageEvents(browser, m_container, input(), lockOrigins, followGameLoads, std::move(activation), this);
+    context->setContextProperty(QStringLiteral("host"), m_events);
+    context->setContextProperty(QStringLiteral("browserWindow"), this);
+    context->setContextProperty(QStringLiteral("dialogs"), new PageDialogs(m_window, this));
+    const QUrl source(QStringLiteral("qrc:/engine/browserview.qml"));
+    m_view ? m_view->setSource(source) : m_widget->setSource(source);
+    PointerMoves::install(input(), view());
+    if (m_view)
+        LockedPointerMotion::watch(m_view);
     if (QQuickItem* item = view())
         MouseLockHook::install(item, [events = QPointer<PageEvents>(m_events)](const QUrl& origin) {
             return events && events->grantsPointerLock(origin);
@@ -128,7 +141,16 @@ void BrowserWindow::closeAll()
 
 QQuickItem* BrowserWindow::view() const
 {
-    return m_view ? m_view->rootObject() : nullptr;
+    if (m_view)
+        return m_view->rootObject();
+    return m_widget ? m_widget->rootObject() : nullptr;
+}
+
+QObject* BrowserWindow::input() const
+{
+    if (m_view)
+        return m_view;
+    return m_widget;
 }
 
 void BrowserWindow::load(const QUrl& url)
@@ -174,6 +196,10 @@ void BrowserWindow::setFocus(bool focus)
     VD_ASSERT_GUI_THREAD();
     if (!m_container)
         return;
+    if (!m_view) {
+        focus ? m_container->setFocus(Qt::OtherFocusReason) : m_container->clearFocus();
+        return;
+    }
     const bool viewHasFocus = QGuiApplication::focusWindow() == m_view;
     m_pageKeepsKeys = focus;
     if (!focus) {
@@ -218,7 +244,7 @@ void BrowserWindow::close()
     m_browser->windowClosed();
     if (m_window) {
         m_window->removeEventFilter(this);
-        m_view->removeEventFilter(m_events);
+        input()->removeEventFilter(m_events);
         m_window->deleteLater();
     }
     deleteLater();

@@ -19,7 +19,8 @@ class UserActivation;
 // requests carry the error codes and HTTP statuses the widgets API drops) in a QQuickView of
 // its own, embedded in the window that holds it. The view's window renders on Qt Quick's
 // render thread straight to the screen, so the GUI thread neither renders frames nor copies
-// them back, and input never waits behind a frame. A browser with a parent window is a hidden native
+// them back, and input never waits behind a frame. On Qt's Wayland platform, where an
+// embedded window gets neither keys nor pointer, the view is a QQuickWidget instead. A browser with a parent window is a hidden native
 // child of it; without one it is a top-level window. The view's QML calls PageEvents
 // ("host") for what its page does and this window ("browserWindow") for new windows and
 // closing.
@@ -62,11 +63,14 @@ private:
     static QList<BrowserWindow*>& openWindows();
     void focusWindowChanged(QWindow* focus);
     QQuickItem* view() const;
+    // What gets the page's input events: the view's window, or its widget.
+    QObject* input() const;
 
     CefRefPtr<WebEngineBrowser> m_browser;  // released when the window closes
     QPointer<QWidget> m_window;  // the browser's window; holds the view
-    QPointer<QWidget> m_container;  // the view's place in it
+    QPointer<QWidget> m_container;  // the view's place in it: the view's container, or its widget
     QPointer<QQuickView> m_view;
+    QPointer<QQuickWidget> m_widget;
     QPointer<QQuickWidget> m_devTools;
     PageEvents* m_events;
     bool m_closing = false;

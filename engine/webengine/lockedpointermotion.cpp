@@ -147,7 +147,7 @@ bool LockedPointerMotion::rawMotion(const void* event)
 {
     const auto* raw = static_cast<const xcb_input_raw_button_press_event_t*>(event);
     if (raw->valuators_len == 0 || !isRelative(raw->sourceid))
-        return true;
+        return false;
     // Valuators 0 and 1 are x and y; the values are the moves after acceleration, as the
     // pointer makes them.
     const uint32_t mask = *xcb_input_raw_button_press_valuator_mask(raw);
@@ -156,7 +156,7 @@ bool LockedPointerMotion::rawMotion(const void* event)
     QQuickView* view = lockingView();
     if (!view || !m_anchored) {
         m_pending += delta;
-        return true;
+        return false;
     }
     m_remainder += delta / view->devicePixelRatio();
     const QPoint step(qRound(m_remainder.x()), qRound(m_remainder.y()));

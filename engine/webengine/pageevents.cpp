@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 
@@ -73,7 +72,7 @@ QUrl originOf(const QUrl& url)
 
 } // namespace
 
-PageEvents::PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* holder, QWindow* view, const QList<QUrl>& lockOrigins,
+PageEvents::PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* holder, QObject* input, const QList<QUrl>& lockOrigins,
                        bool followGameLoads, std::shared_ptr<UserActivation> activation, QObject* parent)
     : QObject(parent)
     , m_browser(browser)
@@ -83,7 +82,7 @@ PageEvents::PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* holder, QWi
 {
     for (const QUrl& url : lockOrigins)
         m_lockOrigins.append(originOf(url));
-    view->installEventFilter(this);
+    input->installEventFilter(this);
 }
 
 bool PageEvents::eventFilter(QObject* watched, QEvent* event)

@@ -10,7 +10,6 @@
 
 class QKeyEvent;
 class QWidget;
-class QWindow;
 class UserActivation;
 
 // What a Qt WebEngine view's page does, turned into the client's callbacks on the engine's
@@ -27,11 +26,11 @@ class PageEvents : public QObject
     Q_PROPERTY(QString frameRegistryScript READ frameRegistryScript CONSTANT)
 
 public:
-    // view: the window of the page's view, whose events it watches; holder: the widget that
-    // shows it, for menus. lockOrigins: the addresses whose origins' pages get pointer lock; followGameLoads: the
+    // input: what gets the page's view's input events, which it watches; holder: the widget
+    // that shows the view, for menus. lockOrigins: the addresses whose origins' pages get pointer lock; followGameLoads: the
     // origins the server redirects a load of one of them to get it too. activation: the
     // user's acts in the window, shared with its pop-ups.
-    PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* holder, QWindow* view, const QList<QUrl>& lockOrigins,
+    PageEvents(CefRefPtr<WebEngineBrowser> browser, QWidget* holder, QObject* input, const QList<QUrl>& lockOrigins,
                bool followGameLoads, std::shared_ptr<UserActivation> activation, QObject* parent);
 
     // The names of the functions the application installs in every JavaScript context.

@@ -2,16 +2,16 @@
 
 #include <QMouseEvent>
 #include <QQuickItem>
-#include <QQuickView>
+#include <QQuickWindow>
 
-void PointerMoves::install(QQuickView* view)
+void PointerMoves::install(QObject* input, QQuickItem* root)
 {
-    view->installEventFilter(new PointerMoves(view));
+    input->installEventFilter(new PointerMoves(input, root));
 }
 
-PointerMoves::PointerMoves(QQuickView* view)
-    : QObject(view)
-    , m_view(view)
+PointerMoves::PointerMoves(QObject* input, QQuickItem* root)
+    : QObject(input)
+    , m_root(root)
 {
 }
 
@@ -19,10 +19,9 @@ bool PointerMoves::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::MouseMove || static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
         return QObject::eventFilter(watched, event);
-    QQuickItem* root = m_view->rootObject();
     const QPointF at = static_cast<QMouseEvent*>(event)->localPos();
     // The page's input item fills the view; nothing else of it takes the pointer.
-    QQuickItem* input = root ? root->childAt(at.x(), at.y()) : nullptr;
+    QQuickItem* input = m_root ? m_root->childAt(at.x(), at.y()) : nullptr;
     if (input && input->acceptHoverEvents() && input->window() && input->window()->mouseGrabberItem() != input)
         input->grabMouse();
     return QObject::eventFilter(watched, event);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-
-class QQuickView;
+#include <QPointer>
+#include <QQuickItem>
 
 // Makes a view's plain pointer moves reach its page as mouse moves with the pointer's screen
 // position. Left to Qt Quick, a move with no button pressed becomes a hover event, which
@@ -13,14 +13,14 @@ class QQuickView;
 class PointerMoves : public QObject
 {
 public:
-    // Watches view's moves; dies with view.
-    static void install(QQuickView* view);
+    // Watches the moves input (a view's window or widget) gets for its root item; dies with input.
+    static void install(QObject* input, QQuickItem* root);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit PointerMoves(QQuickView* view);
+    PointerMoves(QObject* input, QQuickItem* root);
 
-    QQuickView* const m_view;
+    const QPointer<QQuickItem> m_root;
 };

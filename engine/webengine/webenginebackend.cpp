@@ -6,6 +6,7 @@
 #include "localfilescheme.h"
 #include "mouselockhook.h"
 #include "pageevents.h"
+#include "scenegraphchoice.h"
 #include "rendereremulation.h"
 #include "webenginebrowser.h"
 
@@ -89,6 +90,8 @@ void WebEngineBackend::applyProfile()
     if (m_profileApplied)
         return;
     m_profileApplied = true;
+    // Before Qt WebEngine starts (it reads the choice) and the first view comes to be.
+    SceneGraphChoice::choose();
     QQuickWebEngineProfile* profile = QQuickWebEngineProfile::defaultProfile();
     profile->installUrlSchemeHandler(LocalFileScheme::kScheme, &LocalFileScheme::instance());
     if (!m_settings.user_agent.empty())

@@ -240,6 +240,32 @@ private slots:
     // On a Wayland session Farplay runs through XWayland, where pointer lock works; on
     // Wayland itself (no XWayland, or the user's choice) a game asking for it is refused with
     // one line instead of being granted a lock that lets the pointer escape.
+    // On a display with no GPU and no scale of the desktop's (Xvfb: llvmpipe, 100 dpi, no
+    // Xft.dpi), Farplay takes the lean path by itself; the user's own choices win.
+    void displayWithoutGpuOrScale_data()
+    {
+        QTest::addColumn<bool>("userChose");
+        QTest::newRow("left to Farplay") << false;
+        QTest::newRow("chosen by the user") << true;
+    }
+
+    void displayWithoutGpuOrScale()
+    {
+        QFETCH(bool, userChose);
+        writeLaunch("d.json", "{'package_name':'com.d','cloud_app_url':'about:blank'}");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (userChose) {
+            environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+            environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+        }
+        start({QStringLiteral("d.json")}, environment);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas("[farplay] window opened: com.d"), kStartMs);
+        QVERIFY2(logHas(userChose ? "[engine] Qt Quick back end chosen by the user (QT_QUICK_BACKEND)"
+                                  : "[engine] Qt Quick renders in software on its render thread - OpenGL here is llvmpipe"),
+                 qPrintable(log()));
+        QCOMPARE(logHas("[farplay] display scale in whole pixels - the X display sets no Xft.dpi"), !userChose);
+    }
+
     void waylandSessionUsesXWayland_data()
     {
         QTest::addColumn<bool>("xwayland");
