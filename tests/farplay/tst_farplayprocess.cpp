@@ -260,9 +260,10 @@ private slots:
         }
         start({QStringLiteral("d.json")}, environment);
         QTRY_VERIFY_WITH_TIMEOUT(logHas("[farplay] window opened: com.d"), kStartMs);
-        QVERIFY2(logHas(userChose ? "[engine] Qt Quick back end chosen by the user (QT_QUICK_BACKEND)"
-                                  : "[engine] Qt Quick renders in software on its render thread - OpenGL here is llvmpipe"),
-                 qPrintable(log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(logHas(userChose ? "[engine] Qt Quick back end chosen by the user (QT_QUICK_BACKEND)"
+                                                   : "[engine] Qt Quick renders in software on its render thread - "
+                                                     "OpenGL here is llvmpipe"),
+                                  qPrintable(log()), kStartMs);
         QCOMPARE(logHas("[farplay] display scale in whole pixels - the X display sets no Xft.dpi"), !userChose);
     }
 

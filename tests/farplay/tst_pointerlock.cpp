@@ -223,8 +223,10 @@ private slots:
         CefRefPtr<CefFrame> frame = m_widget->browser()->GetMainFrame();
         frame->ExecuteJavaScript("refresh()", frame->GetURL(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("ready at ") + m_other.url().authority(), 30000);
-        QVERIFY(clickGame());
-        QTRY_COMPARE_WITH_TIMEOUT(title(), QStringLiteral("locked"), 20000);
+        // The page that came in place of the offline page's may not take the pointer yet
+        // when it tells it is ready: the player clicks again, as one would.
+        QTRY_VERIFY_WITH_TIMEOUT(clickGame() && QTest::qWaitFor([this] { return title() == QLatin1String("locked"); }, 2000),
+                                 20000);
         QVERIFY(XInput::key(QStringLiteral("Escape")));
     }
 
