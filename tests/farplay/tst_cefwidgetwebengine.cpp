@@ -98,13 +98,8 @@ private slots:
         CefRefPtr<CefBrowser> game = widget->browser();
 
         CefRefPtr<CefFrame> frame = game->GetMainFrame();
-        // A click in the first moments of the page's first frame may find no page to hit yet: the
-        // user clicks again.
-        QTRY_VERIFY_WITH_TIMEOUT((QTest::mouseClick(pageViewOf(game), Qt::LeftButton, Qt::NoModifier, button),
-                                  QTest::qWaitFor([&] { return m_server.requestCount(QStringLiteral("/popup")) > popups; },
-                                                  5000)),
-                                 30000);
-        QCOMPARE(m_server.requestCount(QStringLiteral("/popup")), popups + 1);
+        QTest::mouseClick(pageViewOf(game), Qt::LeftButton, Qt::NoModifier, button);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/popup")), popups + 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(popupWindows(&host).size(), 1, 30000);
         QWidget* popup = popupWindows(&host).first();
         const QRect popupPlace = popup->geometry();
