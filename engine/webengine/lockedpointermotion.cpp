@@ -61,10 +61,7 @@ void LockedPointerMotion::watch(QQuickView* view)
 void LockedPointerMotion::focusChanged(QWindow* focus)
 {
     // The device's motion is only wanted while one of the views has the keys: a lock needs it.
-    bool watched = false;
-    for (const QPointer<QQuickView>& view : qAsConst(m_views))
-        watched = watched || (view && view == focus);
-    selectRawMotion(watched);
+    selectRawMotion(watchedView(focus) != nullptr);
 }
 
 void LockedPointerMotion::selectRawMotion(bool on)
@@ -90,9 +87,13 @@ QQuickView* LockedPointerMotion::lockingView() const
     const QCursor* cursor = QGuiApplication::overrideCursor();
     if (!cursor || cursor->shape() != Qt::BlankCursor)
         return nullptr;
-    QWindow* focus = QGuiApplication::focusWindow();
+    return watchedView(QGuiApplication::focusWindow());
+}
+
+QQuickView* LockedPointerMotion::watchedView(QWindow* window) const
+{
     for (const QPointer<QQuickView>& view : m_views) {
-        if (view && view == focus)
+        if (view && view == window)
             return view;
     }
     return nullptr;

@@ -35,6 +35,8 @@ private:
     void selectRawMotion(bool on);
     // The view whose page holds the pointer lock now, if one does.
     QQuickView* lockingView() const;
+    // window, if it is one of the watched views.
+    QQuickView* watchedView(QWindow* window) const;
     bool isRelative(quint16 device);
     bool rawMotion(const void* event);
     bool pointerMotion(QPointF root);
